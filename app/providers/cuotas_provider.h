@@ -1,0 +1,8 @@
+#pragma once
+#include "core/change_notifier.h"
+
+namespace quelvaris {
+
+class CuotasProvider : public ChangeNotifier {};
+
+} // namespace quelvaris

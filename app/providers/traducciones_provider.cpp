@@ -1,0 +1,51 @@
+#include "providers/traducciones_provider.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include <glib.h>
+
+#include "core/platform.h"
+
+namespace quelvaris {
+
+namespace {
+
+// Deprecated language subtags and their current form, as locale libraries hand them over.
+constexpr std::pair<std::string_view, std::string_view> kLegacyCodes[] = {
+    {"in", "id"}, {"iw", "he"}, {"ji", "yi"}, {"jw", "jv"}, {"mo", "ro"}, {"tl", "fil"},
+};
+
+} // namespace
+
+const Translations& TraduccionesProvider::translations() const {
+    if (auto* map = traducciones().find(_idioma))
+        return *map;
+    return *traducciones().find("es");
+}
+
+Task<> TraduccionesProvider::setIdioma(std::string code) {
+    if (!traducciones().find(code))
+        co_return;
+    _idioma = code;
+    notifyListeners();
+    co_await plugins().preferences->setString("selected_language", std::move(code));
+}
+
+std::string TraduccionesProvider::idiomaDelSistema() {
+    // GLib reads LANGUAGE, LC_ALL, LC_MESSAGES and LANG, in that order; the first name is the
+    // primary locale, e.g. "it_IT.UTF-8".
+    std::string_view locale = g_get_language_names()[0];
+    std::string language(locale.substr(0, locale.find_first_of("_-.@")));
+    std::ranges::transform(language, language.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (auto [legacy, current] : kLegacyCodes)
+        if (language == legacy)
+            language = current;
+    for (auto code : idiomasSoportados)
+        if (language == code)
+            return language;
+    return "es";
+}
+
+} // namespace quelvaris

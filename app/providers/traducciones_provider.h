@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "core/change_notifier.h"
+#include "core/task.h"
+#include "providers/traducciones.h"
+
+namespace quelvaris {
+
+// The supported language codes, in the order of the welcome overlay's buttons.
+inline constexpr std::string_view idiomasSoportados[] = {"es", "en", "it"};
+
+// The user-interface language of the whole run.
+class TraduccionesProvider : public ChangeNotifier {
+public:
+    // The code is taken as it is, without any check.
+    explicit TraduccionesProvider(std::string idioma) : _idioma(std::move(idioma)) {}
+
+    const std::string& idioma() const { return _idioma; }
+
+    // The map of the current language; the Spanish one when the table has none for it.
+    const Translations& translations() const;
+
+    // Changes, announces and stores the language; an unsupported code is ignored.
+    Task<> setIdioma(std::string code);
+
+    // The operating system's language when supported, else "es".
+    static std::string idiomaDelSistema();
+
+private:
+    std::string _idioma;
+};
+
+// The text of a key in a map, or the empty text when the map lacks it.
+inline std::string_view texto(const Translations& t, std::string_view key) {
+    auto it = t.find(key);
+    return it == t.end() ? std::string_view() : it->second;
+}
+
+} // namespace quelvaris
