@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+#include <adwaita.h>
+#include <webkit/webkit.h>
+
+#include "core/provider_scope.h"
+#include "core/task.h"
+
+namespace quelvaris {
+
+// What printing needs of the portal screen.
+struct PrintTarget {
+    WebKitWebView* view;       // the portal view, for page prints
+    AdwToastOverlay* notices;  // the notice bar
+    ProviderScope& scope;      // for the translations
+    Alive alive;               // whether the screen is still shown
+};
+
+// Handles one print message from a page.
+Task<> imprimir(std::string mensaje, PrintTarget target);
+
+} // namespace quelvaris
