@@ -17,6 +17,7 @@ namespace {
 constexpr std::array<std::string_view, 3> kLanguages = {"es", "en", "it"};
 
 // Every key the table must carry, in byte order.
+// clang-format off
 constexpr std::array<std::string_view, 1190> kKeys = {
     "abierta", "abiertas", "abrir", "abrir_con", "abrir_inmediatamente", "abrir_inmediatamente_desc",
     "abrir_votacion", "acceso_app_ayuda", "acceso_app_email_o_movil", "accesorios", "accion_irreversible",
@@ -264,10 +265,16 @@ constexpr std::array<std::string_view, 1190> kKeys = {
     "ya_emitido_voto", "ya_tienes_cuenta", "ya_votaste", "ya_votaste_todas", "zona", "zona_local",
     "zona_nacional", "zona_sin_resultados",
 };
+// clang-format on
 
 const std::set<std::string_view> kMultiline = {
-    "casos_criticos",         "register_side_desc",      "google_signin_desc",        "login_side_desc",
-    "error_sin_conexion_desc", "error_del_servidor_desc", "error_algo_salio_mal_desc",
+    "casos_criticos",
+    "register_side_desc",
+    "google_signin_desc",
+    "login_side_desc",
+    "error_sin_conexion_desc",
+    "error_del_servidor_desc",
+    "error_algo_salio_mal_desc",
 };
 
 struct GivenText {
@@ -277,20 +284,21 @@ struct GivenText {
 // Texts that are fixed word for word: the desktop screens' keys and a few portal keys.
 constexpr GivenText kGiven[] = {
     {"actualizacion_ahora_no", "Ahora no", "Not now", "Non ora"},
-    {"actualizacion_al_dia", "Ya tienes la última versión",
-     "You're on the latest version",
+    {"actualizacion_al_dia", "Ya tienes la última versión", "You're on the latest version",
      "Hai già l'ultima versione"},
     {"actualizacion_descargando", "Descargando…", "Downloading…", "Download in corso…"},
-    {"actualizacion_disponible", "Actualización disponible", "Update available", "Aggiornamento disponibile"},
+    {"actualizacion_disponible", "Actualización disponible", "Update available",
+     "Aggiornamento disponibile"},
     {"actualizacion_error", "No se ha podido descargar la actualización",
-     "The update could not be downloaded",
-     "Non è stato possibile scaricare l'aggiornamento"},
-    {"actualizacion_instalar", "Descargar e instalar", "Download and install", "Scarica e installa"},
+     "The update could not be downloaded", "Non è stato possibile scaricare l'aggiornamento"},
+    {"actualizacion_instalar", "Descargar e instalar", "Download and install",
+     "Scarica e installa"},
     {"actualizacion_novedades", "Novedades", "What's new", "Novità"},
     {"actualizacion_nueva_version", "Ya está disponible la versión {version} de Quelvaris.",
      "Quelvaris version {version} is now available.",
      "È disponibile la versione {version} di Quelvaris."},
-    {"actualizacion_obligatoria", "Esta actualización es necesaria para seguir usando la aplicación.",
+    {"actualizacion_obligatoria",
+     "Esta actualización es necesaria para seguir usando la aplicación.",
      "This update is required to keep using the app.",
      "Questo aggiornamento è necessario per continuare a usare l'app."},
     {"actualizacion_omitir", "Omitir esta versión", "Skip this version", "Salta questa versione"},
@@ -300,33 +308,30 @@ constexpr GivenText kGiven[] = {
      "All your communities and owners at hand",
      "Tutti i tuoi condomini e proprietari a portata di mano"},
     {"bienvenida_punto_2", "Cuotas, gastos y documentos en un solo sitio",
-     "Fees, expenses and documents in one place",
-     "Quote, spese e documenti in un unico posto"},
+     "Fees, expenses and documents in one place", "Quote, spese e documenti in un unico posto"},
     {"bienvenida_punto_3", "Siempre al día: la app se actualiza sola",
-     "Always current: the app updates itself",
-     "Sempre aggiornato: l'app si aggiorna da sola"},
+     "Always current: the app updates itself", "Sempre aggiornato: l'app si aggiorna da sola"},
     {"bienvenida_subtitulo", "Tu gestión de comunidades, ahora también en el escritorio.",
      "Your community management, now on the desktop too.",
      "La gestione dei tuoi condomini, ora anche sul desktop."},
-    {"bienvenida_titulo", "Te damos la bienvenida a Quelvaris",
-     "Welcome to Quelvaris",
+    {"bienvenida_titulo", "Te damos la bienvenida a Quelvaris", "Welcome to Quelvaris",
      "Ti diamo il benvenuto in Quelvaris"},
-    {"buscar_actualizaciones", "Buscar actualizaciones", "Check for updates", "Cerca aggiornamenti"},
+    {"buscar_actualizaciones", "Buscar actualizaciones", "Check for updates",
+     "Cerca aggiornamenti"},
     {"comunidades", "Comunidades", "Communities", "Comunità"},
     {"email", "Email", "Email", "Email"},
     {"error_conexion", "Error de conexión, inténtalo de nuevo.",
-     "Connection error, please try again.",
-     "Errore di connessione, riprova."},
+     "Connection error, please try again.", "Errore di connessione, riprova."},
     {"idioma", "Idioma", "Language", "Lingua"},
     {"imprimir_error", "No se ha podido imprimir", "Could not print", "Impossibile stampare"},
     {"imprimir_navegador", "Abriendo la página en el navegador para imprimirla…",
      "Opening the page in your browser to print it…",
      "Apertura della pagina nel browser per stamparla…"},
     {"inicio", "Inicio", "Home", "Home"},
-    {"notificaciones_pendientes", "{n} avisos pendientes", "{n} pending alerts", "{n} avvisi in sospeso"},
+    {"notificaciones_pendientes", "{n} avisos pendientes", "{n} pending alerts",
+     "{n} avvisi in sospeso"},
     {"solicitar_contacto_llamar", "Puedes llamarle al %telefono%.",
-     "You can call them at %telefono%.",
-     "Puoi chiamarlo al %telefono%."},
+     "You can call them at %telefono%.", "Puoi chiamarlo al %telefono%."},
 };
 
 std::string_view text(std::string_view idioma, std::string_view key) {
@@ -349,14 +354,14 @@ std::vector<std::string> placeholders(std::string_view s) {
 
 size_t count(std::string_view s, std::string_view what) {
     size_t n = 0;
-    for (size_t at = s.find(what); at != std::string_view::npos; at = s.find(what, at + what.size()))
+    for (size_t at = s.find(what); at != std::string_view::npos;
+         at = s.find(what, at + what.size()))
         ++n;
     return n;
 }
 
 // Calls check(idioma, key, text) for every text of the table.
-template <typename Check>
-void forEachText(Check check) {
+template <typename Check> void forEachText(Check check) {
     for (auto& [idioma, map] : traducciones().idiomas)
         for (auto& [key, value] : map)
             check(idioma, key, value);
@@ -376,7 +381,8 @@ TEST(TraduccionesTable, HasSpanishEnglishAndItalianInThatOrder) {
 
 TEST(TraduccionesTable, EveryLanguageHasExactlyTheListedKeys) {
     ASSERT_TRUE(std::is_sorted(kKeys.begin(), kKeys.end()));
-    ASSERT_EQ(std::adjacent_find(kKeys.begin(), kKeys.end()), kKeys.end()) << "a key is listed twice";
+    ASSERT_EQ(std::adjacent_find(kKeys.begin(), kKeys.end()), kKeys.end())
+        << "a key is listed twice";
     for (auto idioma : kLanguages) {
         const Translations* map = traducciones().find(idioma);
         ASSERT_NE(map, nullptr) << idioma;
@@ -412,7 +418,8 @@ TEST(TraduccionesTable, PlaceholdersAreTheSameInEveryLanguage) {
 
 TEST(TraduccionesTable, EllipsisIsAlwaysTheSingleCharacter) {
     forEachText([](auto idioma, auto key, std::string_view value) {
-        EXPECT_EQ(value.find("..."), std::string_view::npos) << idioma << " " << key << ": " << value;
+        EXPECT_EQ(value.find("..."), std::string_view::npos)
+            << idioma << " " << key << ": " << value;
     });
     for (auto idioma : kLanguages)
         EXPECT_TRUE(text(idioma, "actualizacion_descargando").ends_with("…")) << idioma;
@@ -441,7 +448,8 @@ TEST(TraduccionesTable, LineBreaksOnlyInTheMultilineKeys) {
 }
 
 TEST(TraduccionesTable, FiveKeysReadTheSameInEveryLanguage) {
-    for (std::string_view key : {"email", "cif", "supplier_category_gas", "coef_col", "coef_label"}) {
+    for (std::string_view key :
+         {"email", "cif", "supplier_category_gas", "coef_col", "coef_label"}) {
         EXPECT_FALSE(text("es", key).empty()) << key;
         EXPECT_EQ(text("en", key), text("es", key)) << key;
         EXPECT_EQ(text("it", key), text("es", key)) << key;
