@@ -20,6 +20,8 @@ Task<> JsonPreferencesStore::load() {
         co_return;
     if (_state == State::loading) {
         co_await _loaded.wait();
+        if (_state != State::loaded)
+            throw std::runtime_error("preferences could not be read");
         co_return;
     }
     _state = State::loading;
@@ -35,7 +37,7 @@ Task<> JsonPreferencesStore::load() {
     if (error && !g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NOT_FOUND)) {
         // Unreadable (not merely absent): nothing can be stored either; say so to every caller.
         _state = State::unloaded;
-        _loaded.notifyAll();
+        wakeWaiters();
         GLibError::raise(error);
     }
     if (error) {
@@ -50,7 +52,20 @@ Task<> JsonPreferencesStore::load() {
             _values = std::move(parsed);
     }
     _state = State::loaded;
-    _loaded.notifyAll();
+    wakeWaiters();
+}
+
+void JsonPreferencesStore::wakeWaiters() {
+    // Callers that came while the file was loading go on after this one, in the order they came,
+    // so that their writes apply in call order.
+    _wake = SourceHandle(g_idle_add(
+        [](gpointer self) -> gboolean {
+            auto* store = static_cast<JsonPreferencesStore*>(self);
+            store->_wake.forget();
+            store->_loaded.notifyAll();
+            return G_SOURCE_REMOVE;
+        },
+        this));
 }
 
 void JsonPreferencesStore::setAside(const char* why) {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/platform.h"
+#include "core/signal.h"
 
 namespace quelvaris {
 
@@ -29,11 +30,13 @@ private:
     Task<> store(std::string key, nlohmann::json value);
     Task<> persist();
     void setAside(const char* why);
+    void wakeWaiters();
 
     std::filesystem::path _file;
     nlohmann::json _values = nlohmann::json::object();
     enum class State { unloaded, loading, loaded } _state = State::unloaded;
     Event _loaded;
+    SourceHandle _wake;
     // Writes go one at a time; a write that finds a later one done has nothing left to do.
     std::uint64_t _generation = 0;
     std::uint64_t _written = 0;
