@@ -8,7 +8,7 @@ packages=(
   libpoppler-glib-dev nlohmann-json3-dev libssl-dev
   glib-networking gsettings-desktop-schemas
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth dbus dbus-x11 imagemagick openssl
+  xvfb xauth dbus dbus-x11 imagemagick openssl xdotool libx11-dev
   appstream desktop-file-utils dpkg-dev file
   clang libclang-rt-14-dev ccache
   fonts-dejavu-core fonts-cantarell

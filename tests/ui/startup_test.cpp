@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "main.h"
+#include "plugins/preferences_store.h"
+#include "providers/auth_provider.h"
+#include "providers/banco_provider.h"
+#include "providers/comunidad_provider.h"
+#include "providers/cuotas_provider.h"
+#include "providers/edificio_provider.h"
+#include "providers/financial_provider.h"
+#include "providers/notification_count_provider.h"
+#include "providers/propietario_provider.h"
+#include "providers/theme_provider.h"
+#include "providers/traducciones_provider.h"
+#include "support/main_loop.h"
+
+using namespace quelvaris;
+using namespace quelvaris::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::remove_all(JsonPreferencesStore::defaultPath().parent_path());
+        registry.preferences = std::make_unique<JsonPreferencesStore>();
+        setPlugins(&registry);
+        window = adw_application_window_new(nullptr);
+    }
+    void TearDown() override {
+        gtk_window_destroy(GTK_WINDOW(window));
+        setPlugins(nullptr);
+    }
+
+    MyApp* start() {
+        runTask(main(GTK_WINDOW(window)));
+        return dynamic_cast<MyApp*>(
+            Glib::wrap(adw_application_window_get_content(ADW_APPLICATION_WINDOW(window))));
+    }
+
+    Plugins registry;
+    GtkWidget* window = nullptr;
+};
+
+int textScaleDpi() {
+    int dpi = 0;
+    g_object_get(gtk_settings_get_default(), "gtk-xft-dpi", &dpi, nullptr);
+    return dpi;
+}
+
+} // namespace
+
+TEST_F(Startup, OnlyTheThemeAndLanguageProvidersAreMadeAtStart) {
+    MyApp* app = start();
+    ASSERT_TRUE(app);
+    auto& scope = app->scope();
+    EXPECT_TRUE(scope.created<ThemeProvider>());
+    EXPECT_TRUE(scope.created<TraduccionesProvider>());
+    EXPECT_FALSE(scope.created<AuthProvider>());
+    EXPECT_FALSE(scope.created<ComunidadProvider>());
+    EXPECT_FALSE(scope.created<EdificioProvider>());
+    EXPECT_FALSE(scope.created<FinancialProvider>());
+    EXPECT_FALSE(scope.created<BancoProvider>());
+    EXPECT_FALSE(scope.created<PropietarioProvider>());
+    EXPECT_FALSE(scope.created<CuotasProvider>());
+    EXPECT_FALSE(scope.created<NotificationCountProvider>());
+    EXPECT_EQ(&scope.read<NotificationCountProvider>(), NotificationCountProvider::instance().get());
+}
+
+TEST_F(Startup, StoredLanguageStartsTheAppAndToolkitTextsFollowTheProvider) {
+    runTask(registry.preferences->setString("selected_language", "it"));
+    MyApp* app = start();
+    ASSERT_TRUE(app);
+    auto& idioma = app->scope().read<TraduccionesProvider>();
+    EXPECT_EQ(idioma.idioma(), "it");
+    EXPECT_STREQ(g_getenv("LANGUAGE"), "it");
+    runTask(idioma.setIdioma("en"));
+    EXPECT_STREQ(g_getenv("LANGUAGE"), "en");
+}
+
+TEST_F(Startup, StoredLanguageOutsideTheTableGivesSpanishToolkitTexts) {
+    runTask(registry.preferences->setString("selected_language", "fr"));
+    MyApp* app = start();
+    ASSERT_TRUE(app);
+    EXPECT_EQ(app->scope().read<TraduccionesProvider>().idioma(), "fr");
+    EXPECT_STREQ(g_getenv("LANGUAGE"), "es");
+}
+
+TEST_F(Startup, CorruptPreferencesFileIsKeptAsideAndTheAppStillStarts) {
+    auto file = JsonPreferencesStore::defaultPath();
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << "{ not json";
+    g_setenv("LANGUAGE", "it", TRUE);
+    MyApp* app = start();
+    ASSERT_TRUE(app);
+    EXPECT_EQ(app->scope().read<TraduccionesProvider>().idioma(), "it");
+    bool keptAside = false;
+    for (auto& entry : fs::directory_iterator(file.parent_path()))
+        keptAside |= entry.path().filename().string().starts_with("preferences.json.broken-");
+    EXPECT_TRUE(keptAside);
+}
+
+TEST_F(Startup, TextScaleIsCappedAt1Point3) {
+    MyApp* app = start();
+    ASSERT_TRUE(app);
+    const std::pair<double, double> cases[] = {{2.0, 1.3}, {1.3, 1.3}, {1.0, 1.0}, {0.8, 0.8}};
+    for (auto [system, shown] : cases) {
+        g_object_set(gtk_settings_get_default(), "gtk-xft-dpi",
+                     static_cast<int>(96 * 1024 * system), nullptr);
+        EXPECT_EQ(textScaleDpi(), static_cast<int>(96 * 1024 * shown)) << system;
+    }
+}
