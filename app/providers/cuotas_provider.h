@@ -3,6 +3,10 @@
 
 namespace quelvaris {
 
-class CuotasProvider : public ChangeNotifier {};
+// Fees. It keeps no state of its own; making it brings the API client into being.
+class CuotasProvider : public ChangeNotifier {
+public:
+    CuotasProvider();
+};
 
 } // namespace quelvaris

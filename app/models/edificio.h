@@ -1,0 +1,9 @@
+#pragma once
+
+namespace quelvaris {
+
+struct Edificio {
+    int id = 0;
+};
+
+} // namespace quelvaris

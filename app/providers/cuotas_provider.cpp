@@ -1,0 +1,11 @@
+#include "providers/cuotas_provider.h"
+
+#include "services/api_service.h"
+
+namespace quelvaris {
+
+CuotasProvider::CuotasProvider() {
+    ApiService::instance();
+}
+
+} // namespace quelvaris
