@@ -21,14 +21,15 @@ struct Host {
     int status = 0;
 };
 
-// The App library beside the program (build tree), else where it is installed.
+// The App library beside the program (build tree), else at its install place relative to the
+// program's folder (an installed prefix, wherever it lies).
 std::filesystem::path appLibraryPath() {
     std::error_code ec;
-    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    auto beside = self.parent_path() / "libApp.so";
+    auto folder = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    auto beside = folder / "libApp.so";
     if (!ec && std::filesystem::exists(beside))
         return beside;
-    return QUELVARIS_APP_INSTALLED;
+    return (folder / QUELVARIS_APP_INSTALLED).lexically_normal();
 }
 
 AppEntry loadApp() {
@@ -60,6 +61,7 @@ void toggleFullscreen(GSimpleAction*, GVariant*, gpointer window) {
 void quit(GSimpleAction*, GVariant*, gpointer app) { g_application_quit(G_APPLICATION(app)); }
 
 void startup(GApplication* app, gpointer) {
+    gtk_window_set_default_icon_name(quelvaris::config::appId);
     static const GActionEntry actions[] = {{"quit", quit, nullptr, nullptr, nullptr, {}}};
     g_action_map_add_action_entries(G_ACTION_MAP(app), actions, G_N_ELEMENTS(actions), app);
     const char* quitKeys[] = {"<Control>q", nullptr};
@@ -104,6 +106,9 @@ void activate(GApplication* app, gpointer data) {
 
 int main(int argc, char** argv) {
     Host host;
+    // Desktops match windows to the desktop entry by the program's class: make it the app id.
+    g_set_prgname(quelvaris::config::appId);
+    g_set_application_name("Quelvaris");
     AdwApplication* app = adw_application_new(quelvaris::config::appId, G_APPLICATION_DEFAULT_FLAGS);
     g_signal_connect(app, "startup", G_CALLBACK(startup), nullptr);
     g_signal_connect(app, "activate", G_CALLBACK(activate), &host);
