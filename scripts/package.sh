@@ -10,6 +10,6 @@ cmake -S . -B build-deb -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREF
 cmake --build build-deb
 (cd build-deb && cpack -G DEB >/dev/null)
 deb=$(ls build-deb/quelvaris_*.deb)
-dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
+dpkg-deb --field "$deb"
 dpkg-deb --contents "$deb" | awk '$6 !~ /\/$/ { print $6 }'
 echo "Built $deb"
