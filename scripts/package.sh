@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build-deb -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DQUELVARIS_DEV=OFF -DQUELVARIS_TESTS=OFF >/dev/null
+  -DQUELVARIS_DEV=OFF -DQUELVARIS_TESTS=OFF -DQUELVARIS_BENCH=OFF >/dev/null
 cmake --build build-deb
 (cd build-deb && cpack -G DEB >/dev/null)
 deb=$(ls build-deb/quelvaris_*.deb)
