@@ -32,11 +32,12 @@ app=$(find "$root/usr/lib" -path '*/quelvaris/libApp.so' | head -1)
 depends=$(dpkg-deb -f "$deb" Depends)
 has() { sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends" | grep -Fxq "$1"; }
 needed=$(readelf -d "$root/usr/bin/quelvaris" $app | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p' | sort -u)
+cache=$(ldconfig -p)
 for lib in $needed; do
-  file=$(ldconfig -p | awk -v l="$lib" '$1 == l { print $NF; exit }')
+  file=$(awk -v l="$lib" '$1 == l { print $NF; exit }' <<<"$cache")
   [ -n "$file" ] || { echo "no $lib on this machine"; fail=1; continue; }
-  package=$(dpkg -S "$(readlink -f "$file")" 2>/dev/null | head -1 | cut -d: -f1) ||
-    package=$(dpkg -S "$file" | head -1 | cut -d: -f1)
+  owners=$(dpkg -S "$(readlink -f "$file")" 2>/dev/null || dpkg -S "$file")
+  package=${owners%%:*}
   has "$package" || { echo "Depends lacks $package (for $lib): $depends"; fail=1; }
 done
 for p in glib-networking xdg-utils; do
