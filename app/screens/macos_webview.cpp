@@ -1,0 +1,178 @@
+#include "screens/macos_webview.h"
+
+#include <adwaita.h>
+
+#include <algorithm>
+#include <array>
+
+#include "providers/traducciones_provider.h"
+#include "screens/impresion.h"
+#include "screens/pagina_error.h"
+#include "screens/scripts.h"
+#include "screens/web_session.h"
+
+namespace quelvaris {
+
+namespace {
+
+constexpr const char* userAgent = "QuelvarisDesktop/1.0 (macOS)";
+constexpr std::array<double, 13> nivelesZoom = {0.3, 0.5, 0.67, 0.8, 0.9, 1.0, 1.1,
+                                                1.25, 1.5, 1.75, 2.0, 2.5, 3.0};
+
+using UserScriptPtr = CPtr<WebKitUserScript, webkit_user_script_unref>;
+
+void anadirScript(WebKitUserContentManager* contenido, std::string_view fuente,
+                  WebKitUserContentInjectedFrames marcos, WebKitUserScriptInjectionTime momento) {
+    // Every origin (no allow or block list), in the page's own script world.
+    UserScriptPtr script(webkit_user_script_new(std::string(fuente).c_str(), marcos, momento, nullptr, nullptr));
+    webkit_user_content_manager_add_script(contenido, script.get());
+}
+
+Ref<WebKitUserContentManager> contenidoDePagina(bool intercepta) {
+    auto contenido = adopt(webkit_user_content_manager_new());
+    anadirScript(contenido.get(), scripts::bridge, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                 WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START);
+    anadirScript(contenido.get(), scripts::script_impresion_in_app, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                 WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END);
+    if (intercepta)
+        anadirScript(contenido.get(), scripts::script_in_app, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END);
+    webkit_user_content_manager_register_script_message_handler_with_reply(contenido.get(), "quelvaris",
+                                                                           nullptr);
+    return contenido;
+}
+
+Ref<WebKitSettings> ajustes() {
+    auto settings = adopt(webkit_settings_new());
+    webkit_settings_set_user_agent(settings.get(), userAgent);
+    webkit_settings_set_media_playback_requires_user_gesture(settings.get(), FALSE);
+    webkit_settings_set_media_playback_allows_inline(settings.get(), TRUE);
+    return settings;
+}
+
+Ref<JSCValue> propiedad(JSCValue* objeto, const char* nombre) {
+    return adopt(jsc_value_object_get_property(objeto, nombre));
+}
+
+} // namespace
+
+MacOSWebview::MacOSWebview(ProviderScope& scope, const std::string& url, OnVentana onVentana,
+                           Recarga* recarga)
+    : _scope(scope), _onVentana(std::move(onVentana)), _contenido(contenidoDePagina(bool(_onVentana))) {
+    auto settings = ajustes();
+    _controller = sink(WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", sesionWeb(),
+                                                    "user-content-manager", _contenido.get(), "settings",
+                                                    settings.get(), nullptr)));
+    auto* vista = Glib::wrap(GTK_WIDGET(_controller.get()));
+    vista->set_expand(true);
+    set_child(*vista);
+
+    _progreso.set_size_request(32, 32);
+    _progreso.set_halign(Gtk::Align::CENTER);
+    _progreso.set_valign(Gtk::Align::CENTER);
+    _progreso.set_can_target(false);
+    add_overlay(_progreso);
+    _setCargando(true);
+
+    _mensajes = connectSignal<gboolean(WebKitUserContentManager*, JSCValue*, WebKitScriptMessageReply*)>(
+        _contenido.get(), "script-message-with-reply-received::quelvaris",
+        [this](WebKitUserContentManager*, JSCValue* mensaje, WebKitScriptMessageReply* respuesta) {
+            return gboolean(_mensaje(mensaje, respuesta));
+        });
+    _cargaCambiada = connectSignal<void(WebKitWebView*, WebKitLoadEvent)>(
+        _controller.get(), "load-changed", [this](WebKitWebView*, WebKitLoadEvent evento) {
+            if (evento == WEBKIT_LOAD_STARTED)
+                _setCargando(true);
+            else if (evento == WEBKIT_LOAD_FINISHED)
+                _setCargando(false);
+        });
+    _cargaFallo = connectSignal<gboolean(WebKitWebView*, WebKitLoadEvent, const char*, GError*)>(
+        _controller.get(), "load-failed",
+        [this](WebKitWebView*, WebKitLoadEvent, const char* uri, GError* error) {
+            return gboolean(_cargaFallida(uri, error));
+        });
+
+    if (recarga)
+        _escuchaRecarga = recarga->addListener([this] { _recargar(); });
+    webkit_web_view_load_uri(_controller.get(), url.c_str());
+}
+
+MacOSWebview::~MacOSWebview() { _escuchaRecarga.disconnect(); }
+
+void MacOSWebview::_recargar() { webkit_web_view_reload(_controller.get()); }
+
+void MacOSWebview::_setCargando(bool cargando) {
+    _cargando = cargando;
+    _progreso.set_visible(cargando);
+    _progreso.set_spinning(cargando);
+}
+
+bool MacOSWebview::_mensaje(JSCValue* mensaje, WebKitScriptMessageReply* respuesta) {
+    auto nada = [&] {
+        auto undefined = adopt(jsc_value_new_undefined(jsc_value_get_context(mensaje)));
+        webkit_script_message_reply_return_value(respuesta, undefined.get());
+        return true;
+    };
+    if (!jsc_value_is_object(mensaje))
+        return nada();
+    auto nombre = propiedad(mensaje, "handler");
+    auto args = propiedad(mensaje, "args");
+    if (!jsc_value_is_string(nombre.get()) || !jsc_value_is_array(args.get()))
+        return nada();
+    GCharPtr handler(jsc_value_to_string(nombre.get()));
+    std::string_view name = handler.get();
+
+    std::function<void(std::string)> destino;
+    if (name == "quelvarisImprimir") {
+        destino = [this](std::string texto) {
+            auto* capas = gtk_widget_get_ancestor(GTK_WIDGET(gobj()), ADW_TYPE_TOAST_OVERLAY);
+            detach(imprimir(std::move(texto), PrintTarget{_controller.get(), ADW_TOAST_OVERLAY(capas), _scope,
+                                                          _lifetime.alive()}));
+        };
+    } else if (name == "quelvarisVentana" && _onVentana) {
+        destino = _onVentana;
+    } else {
+        return nada();
+    }
+
+    if (jsc_value_to_int32(propiedad(args.get(), "length").get()) == 0)
+        return nada();
+    auto primero = adopt(jsc_value_object_get_property_at_index(args.get(), 0));
+    std::string texto;
+    if (jsc_value_is_string(primero.get())) {
+        texto = GCharPtr(jsc_value_to_string(primero.get())).get();
+    } else if (!jsc_value_is_null(primero.get())) {
+        webkit_script_message_reply_return_error_message(respuesta, "the argument must be a string or null");
+        return true;
+    }
+    // The page's call completes at once; the app does not wait for the print or the window.
+    nada();
+    destino(std::move(texto));
+    return true;
+}
+
+bool MacOSWebview::_cargaFallida(const char* uri, GError* error) {
+    _setCargando(false);
+    // A stopped load and one that became a download are no failures to show.
+    if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+        g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE))
+        return false;
+    auto pagina = paginaError(_scope.read<TraduccionesProvider>().translations(), uri);
+    webkit_web_view_load_alternate_html(_controller.get(), pagina.c_str(), uri, nullptr);
+    return true;
+}
+
+void MacOSWebview::zoom(Zoom paso) {
+    double actual = webkit_web_view_get_zoom_level(_controller.get());
+    double nuevo = 1.0;
+    if (paso == Zoom::acercar) {
+        auto it = std::ranges::upper_bound(nivelesZoom, actual + 1e-6);
+        nuevo = it == nivelesZoom.end() ? nivelesZoom.back() : *it;
+    } else if (paso == Zoom::alejar) {
+        auto it = std::ranges::lower_bound(nivelesZoom, actual - 1e-6);
+        nuevo = it == nivelesZoom.begin() ? nivelesZoom.front() : *(it - 1);
+    }
+    webkit_web_view_set_zoom_level(_controller.get(), nuevo);
+}
+
+} // namespace quelvaris
