@@ -26,6 +26,8 @@ const char* contentType(const std::filesystem::path& file) {
         return "application/json";
     if (ext == ".pdf")
         return "application/pdf";
+    if (ext == ".css")
+        return "text/css";
     if (ext == ".js")
         return "text/javascript";
     if (ext == ".svg")
@@ -65,6 +67,9 @@ void handle(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*, 
     auto file = base / relative;
     if (std::filesystem::is_directory(file))
         file /= "index.html";
+    // Pages are addressed without their extension, as the portal's are (/es/login).
+    else if (!std::filesystem::exists(file) && file.extension().empty())
+        file += ".html";
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         answer(msg, 404, "text/plain", "not found");
