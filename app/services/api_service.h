@@ -2,7 +2,6 @@
 // The one client for the portal's API.
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 
