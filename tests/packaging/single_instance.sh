@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
 # Starts an installed program, starts it again and checks that the second launch hands over to the
 # first: it exits 0 and the first still has exactly one window; then the app's quit action ends the
-# first with status 0. Needs a display; brings its own session bus, so that the app id is free
-# whatever else runs, and its own XDG folders.
+# first with status 0. Brings its own X server, session bus and XDG folders, so that neither the app
+# id nor a window titled "Quelvaris" is shared with other tests running at the same time.
 # Usage: single_instance.sh PROGRAM
 set -euo pipefail
 
 if [ "${1:-}" != --on-bus ]; then
-  [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || { echo "this check needs a display"; exit 1; }
   work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+  xvfb=$!
+  trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || { echo "Xvfb did not start"; exit 1; }
   mkdir -p "$work/config" "$work/data" "$work/cache"
-  XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache \
-    GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 \
+  DISPLAY=:$(cat "$work/display") XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data \
+    XDG_CACHE_HOME=$work/cache GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 \
     dbus-run-session -- bash "$0" --on-bus "$1" "$work"
   exit
 fi
