@@ -1,10 +1,97 @@
 #include "plugins/pdf_printer.h"
 
+#include <algorithm>
+
+#include <gtk/gtk.h>
+#include <poppler.h>
+
+#include "core/errors.h"
+#include "core/gobject.h"
+#include "core/signal.h"
+
 namespace quelvaris {
 
-Task<> GtkPdfPrinter::printPdf(std::vector<std::uint8_t>, std::string) {
-    throw std::runtime_error("PDF printing is not available yet");
-    co_return;
+namespace {
+
+Ref<PopplerDocument> abrirDocumento(std::vector<std::uint8_t> pdf) {
+    // The bytes move into the GBytes rather than being copied: documents can be tens of megabytes.
+    auto* owned = new std::vector<std::uint8_t>(std::move(pdf));
+    GBytesPtr bytes(g_bytes_new_with_free_func(
+        owned->data(), owned->size(),
+        [](gpointer p) { delete static_cast<std::vector<std::uint8_t>*>(p); }, owned));
+    GError* error = nullptr;
+    auto document = adopt(poppler_document_new_from_bytes(bytes.get(), nullptr, &error));
+    if (!document) {
+        GErrorPtr owner(error);
+        throw std::invalid_argument(std::string("not a PDF document: ") + error->message);
+    }
+    if (poppler_document_get_n_pages(document.get()) < 1)
+        throw std::invalid_argument("the PDF document has no pages");
+    return document;
+}
+
+GtkWindow* ventanaActiva() {
+    auto* app = g_application_get_default();
+    return GTK_IS_APPLICATION(app) ? gtk_application_get_active_window(GTK_APPLICATION(app)) : nullptr;
+}
+
+// Draws one page of the document as it is, only shrunk to fit the printable area when it is larger.
+void dibujarPagina(PopplerDocument* document, GtkPrintContext* context, int numero) {
+    auto page = adopt(poppler_document_get_page(document, numero));
+    double ancho = 0, alto = 0;
+    poppler_page_get_size(page.get(), &ancho, &alto);
+    double anchoPapel = gtk_print_context_get_width(context);
+    double altoPapel = gtk_print_context_get_height(context);
+    double escala = std::min({1.0, anchoPapel / ancho, altoPapel / alto});
+    cairo_t* cr = gtk_print_context_get_cairo_context(context);
+    cairo_save(cr);
+    cairo_translate(cr, (anchoPapel - ancho * escala) / 2, (altoPapel - alto * escala) / 2);
+    cairo_scale(cr, escala, escala);
+    poppler_page_render_for_printing(page.get(), cr);
+    cairo_restore(cr);
+}
+
+} // namespace
+
+Task<> GtkPdfPrinter::printPdf(std::vector<std::uint8_t> pdf, std::string jobName) {
+    auto document = abrirDocumento(std::move(pdf));
+
+    auto operation = adopt(gtk_print_operation_new());
+    gtk_print_operation_set_job_name(operation.get(), jobName.c_str());
+    gtk_print_operation_set_n_pages(operation.get(), poppler_document_get_n_pages(document.get()));
+    gtk_print_operation_set_unit(operation.get(), GTK_UNIT_POINTS);
+    gtk_print_operation_set_embed_page_setup(operation.get(), TRUE);
+    gtk_print_operation_set_allow_async(operation.get(), TRUE);
+
+    GtkPrintOperationResult resultado = GTK_PRINT_OPERATION_RESULT_IN_PROGRESS;
+    Event finished;
+    auto onDraw = connectSignal<void(GtkPrintOperation*, GtkPrintContext*, int)>(
+        operation.get(), "draw-page", [doc = document.get()](GtkPrintOperation*, GtkPrintContext* c, int n) {
+            dibujarPagina(doc, c, n);
+        });
+    auto onDone = connectSignal<void(GtkPrintOperation*, GtkPrintOperationResult)>(
+        operation.get(), "done", [&](GtkPrintOperation*, GtkPrintOperationResult r) {
+            resultado = r;
+            finished.notifyAll();
+        });
+
+    auto action = GTK_PRINT_OPERATION_ACTION_PRINT_DIALOG;
+    if (!_exportFile.empty()) {
+        gtk_print_operation_set_export_filename(operation.get(), _exportFile.c_str());
+        action = GTK_PRINT_OPERATION_ACTION_EXPORT;
+    }
+    GError* error = nullptr;
+    auto inmediato = gtk_print_operation_run(operation.get(), action, ventanaActiva(), &error);
+    check(error);
+    if (inmediato == GTK_PRINT_OPERATION_RESULT_IN_PROGRESS &&
+        resultado == GTK_PRINT_OPERATION_RESULT_IN_PROGRESS)
+        co_await finished.wait();
+    else if (resultado == GTK_PRINT_OPERATION_RESULT_IN_PROGRESS)
+        resultado = inmediato;
+    if (resultado == GTK_PRINT_OPERATION_RESULT_ERROR) {
+        gtk_print_operation_get_error(operation.get(), &error);
+        check(error);
+    }
 }
 
 } // namespace quelvaris
