@@ -1,5 +1,5 @@
-// The test programs' entry: a private home for each process, quiet toolkit set-up, and GObject misuse
-// (which only logs a critical) made fatal.
+// The test programs' entry: a private home for each process, quiet toolkit set-up, and GObject
+// misuse (which only logs a critical) made fatal.
 
 #include <cstring>
 #include <filesystem>
@@ -21,8 +21,10 @@ public:
         ASSERT_TRUE(dir) << error->message;
         _dir = dir;
         g_free(dir);
-        for (auto [var, sub] : {std::pair{"XDG_CONFIG_HOME", "config"}, {"XDG_DATA_HOME", "data"},
-                                {"XDG_CACHE_HOME", "cache"}, {"XDG_RUNTIME_DIR", "runtime"}}) {
+        for (auto [var, sub] : {std::pair{"XDG_CONFIG_HOME", "config"},
+                                {"XDG_DATA_HOME", "data"},
+                                {"XDG_CACHE_HOME", "cache"},
+                                {"XDG_RUNTIME_DIR", "runtime"}}) {
             std::filesystem::create_directories(_dir / sub);
             std::filesystem::permissions(_dir / sub, std::filesystem::perms::owner_all);
             g_setenv(var, (_dir / sub).c_str(), TRUE);
@@ -35,6 +37,21 @@ public:
 
 private:
     std::filesystem::path _dir;
+};
+
+// GLib caches the XDG folders on first use, and GTK's set-up uses them: it must come after the
+// private home.
+class Toolkit : public testing::Environment {
+public:
+    void SetUp() override {
+        // Display tests get GTK and libadwaita; the others run without a display.
+        if (g_getenv("DISPLAY") || g_getenv("WAYLAND_DISPLAY")) {
+            if (gtk_init_check()) {
+                adw_init();
+                Gtk::init_gtkmm_internals();
+            }
+        }
+    }
 };
 
 } // namespace
@@ -52,13 +69,7 @@ int main(int argc, char** argv) {
     if (!listing) {
         g_log_set_always_fatal(GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_ERROR));
         testing::AddGlobalTestEnvironment(new PrivateHome);
-        // Display tests get GTK and libadwaita; the others run without a display.
-        if (g_getenv("DISPLAY") || g_getenv("WAYLAND_DISPLAY")) {
-            if (gtk_init_check()) {
-                adw_init();
-                Gtk::init_gtkmm_internals();
-            }
-        }
+        testing::AddGlobalTestEnvironment(new Toolkit);
     }
     return RUN_ALL_TESTS();
 }
