@@ -1,17 +1,254 @@
 #include "widgets/welcome_overlay.h"
 
+#include <adwaita.h>
+
 #include "core/platform.h"
+#include "providers/traducciones_provider.h"
+#include "widgets/transformado.h"
 
 namespace quelvaris {
 
-// Stand-in until the welcome overlay is built: nothing is shown and the welcome is never due.
-WelcomeOverlay::WelcomeOverlay(ProviderScope& scope, std::function<void()> onCerrar)
-    : _scope(scope), _onCerrar(std::move(onCerrar)) {}
+namespace {
 
-Task<bool> WelcomeOverlay::pendiente() { co_return false; }
+constexpr int kAnchoMaximo = 460;
+
+// The overlay's own colours, chosen from the theme's brightness (the root marks dark with "dark").
+constexpr const char* kCss = R"css(
+.bienvenida { background-color: #F8FAFC; }
+.dark .bienvenida { background-color: #0F172A; }
+.bienvenida .principal { color: #1E293B; }
+.dark .bienvenida .principal { color: #FFFFFF; }
+.bienvenida .secundario { color: #64748B; }
+.dark .bienvenida .secundario { color: #BDBDBD; }
+.bienvenida .titulo { font-size: 24px; font-weight: 600; }
+.bienvenida .subtitulo { font-size: 14px; line-height: 1.5; }
+.bienvenida .punto-texto { font-size: 14px; line-height: 1.4; }
+.bienvenida .punto-icono {
+  min-width: 38px; min-height: 38px; border-radius: 10px;
+  background-color: rgba(37, 99, 235, 0.12); color: #2563EB; -gtk-icon-size: 20px;
+}
+.bienvenida .logo {
+  min-width: 96px; min-height: 96px; border-radius: 48px;
+  background-image: linear-gradient(to bottom right, #3B82F6, #1D4ED8);
+  box-shadow: 0 10px 28px rgba(37, 99, 235, 0.35); color: #FFFFFF; -gtk-icon-size: 48px;
+}
+.bienvenida .globo { -gtk-icon-size: 16px; }
+.bienvenida button.idioma {
+  min-height: 0; padding: 5px 14px; border-radius: 999px; box-shadow: none;
+  background-color: transparent; border: 1px solid rgba(0, 0, 0, 0.12);
+  transition: border-color 200ms linear;
+}
+.dark .bienvenida button.idioma { border-color: rgba(255, 255, 255, 0.24); }
+.bienvenida button.idioma label { font-size: 13px; font-weight: 400; }
+.bienvenida button.idioma.seleccionado {
+  border-color: #2563EB; background-color: rgba(37, 99, 235, 0.14);
+}
+.bienvenida button.idioma.seleccionado label { color: #2563EB; font-weight: 600; }
+)css";
+
+// The style sheet and the icons go to the display once, the first time an overlay is made.
+void prepararDisplay(Gtk::Widget& widget) {
+    static bool prepared = false;
+    if (prepared)
+        return;
+    prepared = true;
+    auto display = widget.get_display();
+    auto css = Gtk::CssProvider::create();
+    css->load_from_data(kCss);
+    Gtk::StyleContext::add_provider_for_display(display, css,
+                                                GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    Gtk::IconTheme::get_for_display(display)->add_resource_path("/com/quelvaris/App/icons");
+}
+
+Gtk::Label& etiqueta(const char* cls) {
+    auto* label = Gtk::make_managed<Gtk::Label>();
+    label->add_css_class(cls);
+    label->set_wrap(true);
+    label->set_wrap_mode(Pango::WrapMode::WORD_CHAR);
+    return *label;
+}
+
+} // namespace
+
+WelcomeOverlay::WelcomeOverlay(ProviderScope& scope, std::function<void()> onCerrar)
+    : Gtk::Box(Gtk::Orientation::VERTICAL), _scope(scope), _onCerrar(std::move(onCerrar)) {
+    prepararDisplay(*this);
+    add_css_class("bienvenida");
+    set_expand(true);
+
+    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL);
+    column->set_valign(Gtk::Align::CENTER);
+    column->set_margin(24);
+
+    column->append(_selectorIdioma());
+
+    _logoAnimado = &_animado(_logo());
+    _logoAnimado->set_halign(Gtk::Align::CENTER);
+    _logoAnimado->set_margin_top(36);
+    column->append(*_logoAnimado);
+
+    _titulo = &etiqueta("titulo");
+    _titulo->add_css_class("principal");
+    _titulo->set_justify(Gtk::Justification::CENTER);
+    _tituloAnimado = &_animado(*_titulo);
+    _tituloAnimado->set_margin_top(40);
+    column->append(*_tituloAnimado);
+
+    _subtitulo = &etiqueta("subtitulo");
+    _subtitulo->add_css_class("secundario");
+    _subtitulo->set_justify(Gtk::Justification::CENTER);
+    _subtituloAnimado = &_animado(*_subtitulo);
+    _subtituloAnimado->set_margin_top(10);
+    column->append(*_subtituloAnimado);
+
+    const char* icons[] = {"quelvaris-edificio-symbolic", "quelvaris-recibo-symbolic",
+                           "quelvaris-sincronizar-symbolic"};
+    for (int i = 0; i < 3; ++i) {
+        _puntosAnimados[i] = &_animado(_punto(icons[i], _textosPunto[i]));
+        _puntosAnimados[i]->set_margin_top(i == 0 ? 32 : 14);
+        column->append(*_puntosAnimados[i]);
+    }
+
+    _empezarBoton = Gtk::make_managed<Gtk::Button>();
+    _empezarBoton->add_css_class("suggested-action");
+    _empezarBoton->add_css_class("empezar");
+    _empezarBoton->signal_clicked().connect([this] { detach(_empezar()); });
+    _botonAnimado = &_animado(*_empezarBoton);
+    _botonAnimado->set_margin_top(36);
+    column->append(*_botonAnimado);
+
+    // The column takes the full width up to its maximum, so it narrows with the window.
+    auto* clamp = ADW_CLAMP(adw_clamp_new());
+    adw_clamp_set_maximum_size(clamp, kAnchoMaximo);
+    adw_clamp_set_tightening_threshold(clamp, kAnchoMaximo);
+    adw_clamp_set_child(clamp, column->Gtk::Widget::gobj());
+
+    auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+    scroller->set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::AUTOMATIC);
+    scroller->set_expand(true);
+    // The scroller takes the clamp's floating reference.
+    gtk_scrolled_window_set_child(scroller->gobj(), GTK_WIDGET(clamp));
+    append(*scroller);
+
+    _scope.watch<TraduccionesProvider>(*this, [this] { _aplicarIdioma(); });
+    _aplicarIdioma();
+
+    _mostrar(fotograma(0, 0));
+    _tick = TickCallback(Gtk::Widget::gobj(), [this](GdkFrameClock* clock) {
+        gint64 now = gdk_frame_clock_get_frame_time(clock);
+        if (!_inicio)
+            _inicio = now;
+        std::chrono::duration<double, std::milli> elapsed =
+            std::chrono::microseconds(now - *_inicio);
+        _mostrar(fotograma(valorEntrada(elapsed), valorLatido(elapsed)));
+        return true;
+    });
+}
+
+WelcomeOverlay::~WelcomeOverlay() = default;
+
+Task<bool> WelcomeOverlay::pendiente() {
+    auto shown = co_await plugins().preferences->getBool("welcome_shown");
+    co_return !shown.value_or(false);
+}
 
 Task<> WelcomeOverlay::marcarVista() {
     co_await plugins().preferences->setBool("welcome_shown", true);
+}
+
+Gtk::Widget& WelcomeOverlay::_selectorIdioma() {
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL);
+    row->set_halign(Gtk::Align::CENTER);
+    auto* globe = Gtk::make_managed<Gtk::Image>();
+    globe->set_from_icon_name("quelvaris-idioma-symbolic");
+    globe->add_css_class("globo");
+    globe->add_css_class("secundario");
+    globe->set_margin_end(10);
+    row->append(*globe);
+    for (auto code : idiomasSoportados) {
+        auto name = nombresIdioma.find(code);
+        auto* button = Gtk::make_managed<Gtk::Button>(
+            std::string(name == nombresIdioma.end() ? code : name->second));
+        button->add_css_class("idioma");
+        button->set_margin_end(6);
+        button->signal_clicked().connect([this, code] {
+            auto& idiomas = _scope.read<TraduccionesProvider>();
+            if (idiomas.idioma() != code)
+                detach(idiomas.setIdioma(std::string(code)));
+        });
+        row->append(*button);
+        _botonesIdioma.push_back({code, button});
+    }
+    return *row;
+}
+
+Gtk::Widget& WelcomeOverlay::_logo() {
+    auto* logo = Gtk::make_managed<Gtk::Box>();
+    logo->add_css_class("logo");
+    auto* icon = Gtk::make_managed<Gtk::Image>();
+    icon->set_from_icon_name("quelvaris-edificio-relleno-symbolic");
+    icon->set_expand(true);
+    logo->append(*icon);
+    return *logo;
+}
+
+Gtk::Widget& WelcomeOverlay::_punto(const char* icon, Gtk::Label*& texto) {
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 14);
+    auto* tile = Gtk::make_managed<Gtk::Box>();
+    tile->add_css_class("punto-icono");
+    tile->set_valign(Gtk::Align::CENTER);
+    auto* image = Gtk::make_managed<Gtk::Image>();
+    image->set_from_icon_name(icon);
+    image->set_expand(true);
+    tile->append(*image);
+    row->append(*tile);
+    texto = &etiqueta("punto-texto");
+    texto->add_css_class("principal");
+    texto->set_xalign(0);
+    texto->set_hexpand(true);
+    row->append(*texto);
+    return *row;
+}
+
+Transformado& WelcomeOverlay::_animado(Gtk::Widget& child) {
+    return *Gtk::make_managed<Transformado>(child);
+}
+
+void WelcomeOverlay::_aplicarIdioma() {
+    auto& idiomas = _scope.read<TraduccionesProvider>();
+    const auto& t = idiomas.translations();
+    auto set = [&](Gtk::Label* label, std::string_view key) {
+        label->set_text(Glib::ustring(std::string(texto(t, key))));
+    };
+    set(_titulo, "bienvenida_titulo");
+    set(_subtitulo, "bienvenida_subtitulo");
+    set(_textosPunto[0], "bienvenida_punto_1");
+    set(_textosPunto[1], "bienvenida_punto_2");
+    set(_textosPunto[2], "bienvenida_punto_3");
+    _empezarBoton->set_label(Glib::ustring(std::string(texto(t, "bienvenida_empezar"))));
+    for (auto& [code, button] : _botonesIdioma) {
+        if (code == idiomas.idioma())
+            button->add_css_class("seleccionado");
+        else
+            button->remove_css_class("seleccionado");
+    }
+}
+
+void WelcomeOverlay::_mostrar(const Fotograma& f) {
+    _logoAnimado->set(1, 0, f.logoScale);
+    _tituloAnimado->set(f.titulo.opacity, f.titulo.shift);
+    _subtituloAnimado->set(f.subtitulo.opacity, f.subtitulo.shift);
+    for (int i = 0; i < 3; ++i)
+        _puntosAnimados[i]->set(f.puntos[i].opacity, f.puntos[i].shift);
+    _botonAnimado->set(f.boton.opacity, f.boton.shift);
+}
+
+Task<> WelcomeOverlay::_empezar() {
+    auto alive = _lifetime.alive();
+    co_await marcarVista();
+    // Taken off the screen is enough: GTK may still hold the widget for a while.
+    if (alive && get_root())
+        _onCerrar();
 }
 
 } // namespace quelvaris

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/platform.h"
+#include "plugins/preferences_store.h"
+#include "providers/traducciones_provider.h"
+#include "support/main_loop.h"
+#include "widgets/transformado.h"
+#include "widgets/welcome_overlay.h"
+
+using namespace quelvaris;
+using namespace quelvaris::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+template <class T> void collect(Gtk::Widget& widget, std::vector<T*>& found) {
+    if (auto* w = dynamic_cast<T*>(&widget))
+        found.push_back(w);
+    for (auto* child = widget.get_first_child(); child; child = child->get_next_sibling())
+        collect(*child, found);
+}
+
+template <class T> std::vector<T*> all(Gtk::Widget& root) {
+    std::vector<T*> found;
+    collect(root, found);
+    return found;
+}
+
+Gtk::Button& button(Gtk::Widget& root, const Glib::ustring& label) {
+    for (auto* b : all<Gtk::Button>(root))
+        if (b->get_label() == label)
+            return *b;
+    throw std::runtime_error("no button " + label);
+}
+
+// A real click's "clicked", without the press animation that `activate` plays first.
+void click(Gtk::Button& b) {
+    g_signal_emit_by_name(b.gobj(), "clicked");
+}
+
+std::vector<Glib::ustring> texts(Gtk::Widget& root) {
+    std::vector<Glib::ustring> out;
+    for (auto* l : all<Gtk::Label>(root))
+        out.push_back(l->get_text());
+    return out;
+}
+
+class WelcomeOverlayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        useStore(JsonPreferencesStore::defaultPath());
+        _scope.declare<TraduccionesProvider>(
+            [] { return std::make_shared<TraduccionesProvider>("es"); });
+    }
+    void TearDown() override { setPlugins(nullptr); }
+
+    void useStore(const std::filesystem::path& file) {
+        _plugins.preferences = std::make_unique<JsonPreferencesStore>(file);
+        setPlugins(&_plugins);
+    }
+
+    // What a later run reads from disk.
+    std::optional<bool> storedWelcome() {
+        JsonPreferencesStore fresh;
+        return runTask(fresh.getBool("welcome_shown"));
+    }
+
+    WelcomeOverlay& show(std::function<void()> onCerrar = [] {}) {
+        _overlay = Gtk::make_managed<WelcomeOverlay>(_scope, std::move(onCerrar));
+        _window.set_default_size(800, 700);
+        _window.set_child(*_overlay);
+        _window.present();
+        return *_overlay;
+    }
+
+    Plugins _plugins;
+    ProviderScope _scope;
+    Gtk::Window _window;
+    WelcomeOverlay* _overlay = nullptr;
+};
+
+} // namespace
+
+TEST_F(WelcomeOverlayTest, PendienteUntilTrueIsStored) {
+    EXPECT_TRUE(runTask(WelcomeOverlay::pendiente())) << "nothing stored";
+    runTask(_plugins.preferences->setBool("welcome_shown", false));
+    EXPECT_TRUE(runTask(WelcomeOverlay::pendiente())) << "false stored";
+    runTask(WelcomeOverlay::marcarVista());
+    EXPECT_EQ(storedWelcome(), true);
+    EXPECT_FALSE(runTask(WelcomeOverlay::pendiente())) << "true stored";
+}
+
+TEST_F(WelcomeOverlayTest, StartButtonStoresTheChoiceBeforeClosing) {
+    std::optional<bool> storedWhenClosed;
+    int closed = 0;
+    auto& overlay = show([&] {
+        ++closed;
+        storedWhenClosed = storedWelcome();
+    });
+    click(button(overlay, "Empezar"));
+    EXPECT_EQ(closed, 0) << "closes only after the write";
+    ASSERT_TRUE(runUntil([&] { return closed > 0; }));
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(storedWhenClosed, true);
+    EXPECT_FALSE(runTask(WelcomeOverlay::pendiente())) << "a later run skips the welcome";
+}
+
+TEST_F(WelcomeOverlayTest, FailedWriteKeepsTheOverlayAndItsButton) {
+    // The store's folder is a plain file: every write fails.
+    auto blocker = std::filesystem::path(g_get_user_config_dir()) / "not-a-folder";
+    std::ofstream(blocker) << "x";
+    useStore(blocker / "preferences.json");
+    int closed = 0;
+    auto& overlay = show([&] { ++closed; });
+    auto& start = button(overlay, "Empezar");
+    click(start);
+    runFor(300ms);
+    EXPECT_EQ(closed, 0);
+    EXPECT_TRUE(overlay.get_mapped());
+    EXPECT_TRUE(start.get_sensitive());
+
+    // The user can press again once the store works.
+    useStore(JsonPreferencesStore::defaultPath());
+    click(start);
+    EXPECT_TRUE(runUntil([&] { return closed == 1; }));
+}
+
+TEST_F(WelcomeOverlayTest, RemovedWhileTheWriteIsPendingDoesNotClose) {
+    int closed = 0;
+    auto& overlay = show([&] { ++closed; });
+    click(button(overlay, "Empezar"));
+    _window.unset_child(); // the overlay goes before the store answers
+    ASSERT_TRUE(runUntil([&] { return storedWelcome() == true; }));
+    runFor(50ms);
+    EXPECT_EQ(closed, 0);
+}
+
+TEST_F(WelcomeOverlayTest, ChoosingEnglishSwitchesTextsSelectionAndStoredLanguage) {
+    auto& overlay = show();
+    auto& spanish = button(overlay, "Español");
+    auto& english = button(overlay, "English");
+    EXPECT_TRUE(spanish.has_css_class("seleccionado"));
+    EXPECT_FALSE(english.has_css_class("seleccionado"));
+    auto animated = all<Transformado>(overlay);
+    ASSERT_TRUE(runUntil([&] { return animated.back()->opacity() == 1; }));
+
+    int changes = 0;
+    auto counting = _scope.read<TraduccionesProvider>().addListener([&] { ++changes; });
+    click(english);
+    auto shown = texts(overlay);
+    for (auto text :
+         {"Welcome to Quelvaris", "Always current: the app updates itself", "Get started"})
+        EXPECT_NE(std::ranges::find(shown, text), shown.end()) << text;
+    EXPECT_TRUE(english.has_css_class("seleccionado"));
+    EXPECT_FALSE(spanish.has_css_class("seleccionado"));
+    EXPECT_EQ(animated[1]->opacity(), 1) << "the entrance does not restart";
+    EXPECT_TRUE(runUntil(
+        [&] { return runTask(_plugins.preferences->getString("selected_language")) == "en"; }));
+
+    click(english);
+    runFor(50ms);
+    EXPECT_EQ(changes, 1) << "the selected language's button does nothing";
+    counting.disconnect();
+}
+
+TEST_F(WelcomeOverlayTest, EntranceRunsOnTheFrameClock) {
+    auto& overlay = show();
+    auto animated = all<Transformado>(overlay); // logo, title, subtitle, three points, button
+    ASSERT_EQ(animated.size(), 7u);
+    EXPECT_EQ(animated[0]->scale(), 0);
+    for (size_t i = 1; i < animated.size(); ++i) {
+        EXPECT_EQ(animated[i]->opacity(), 0) << i;
+        EXPECT_EQ(animated[i]->shift(), 18) << i;
+    }
+    ASSERT_TRUE(runUntil([&] { return animated.back()->opacity() == 1; }, 10s));
+    for (size_t i = 1; i < animated.size(); ++i) {
+        EXPECT_EQ(animated[i]->opacity(), 1) << i;
+        EXPECT_EQ(animated[i]->shift(), 0) << i;
+    }
+    // Then the logo breathes.
+    double low = 2, high = 0;
+    runUntil([&] {
+        low = std::min(low, animated[0]->scale());
+        high = std::max(high, animated[0]->scale());
+        return high - low > 0.03;
+    });
+    EXPECT_GE(low, 1.0);
+    EXPECT_LE(high, 1.04 + 1e-9);
+    EXPECT_GT(high - low, 0.03);
+}
+
+TEST_F(WelcomeOverlayTest, ColumnNarrowsWithTheWindowAndScrollsWhenLow) {
+    auto& overlay = show();
+    auto* column = all<Transformado>(overlay).front()->get_parent();
+    ASSERT_TRUE(runUntil([&] { return column->get_width() > 0; }));
+    EXPECT_EQ(column->get_width(), 460 - 2 * 24);
+
+    _window.set_default_size(360, 260);
+    ASSERT_TRUE(runUntil([&] { return _window.get_width() == 360; }));
+    runUntil([&] { return column->get_width() < 360; }, 2s);
+    EXPECT_LE(column->get_width(), 360 - 2 * 24);
+    auto* scroller = all<Gtk::ScrolledWindow>(overlay).front();
+    auto adj = scroller->get_vadjustment();
+    EXPECT_GT(adj->get_upper(), adj->get_page_size());
+}
