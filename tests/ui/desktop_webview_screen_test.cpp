@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "engine/web_fixture.h"
+#include "screens/desktop_webview_screen.h"
+#include "screens/ventana_emergente.h"
+
+using namespace quelvaris;
+using namespace quelvaris::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+template <class T> std::vector<T*> descendientes(Gtk::Widget& raiz) {
+    std::vector<T*> out;
+    if (auto* w = dynamic_cast<T*>(&raiz))
+        out.push_back(w);
+    for (auto* hijo = raiz.get_first_child(); hijo; hijo = hijo->get_next_sibling()) {
+        auto mas = descendientes<T>(*hijo);
+        out.insert(out.end(), mas.begin(), mas.end());
+    }
+    return out;
+}
+
+class DesktopWebviewScreenTest : public WebFixture {
+protected:
+    DesktopWebviewScreen& pantalla() {
+        runTask(registry.preferences->setBool("welcome_shown", true));
+        pagina("portal", "/" + idioma + "/login", "<!doctype html><title>portal</title><p>portal</p>");
+        _pantalla = Gtk::make_managed<DesktopWebviewScreen>(scope);
+        mostrar(*_pantalla);
+        EXPECT_TRUE(runUntil([&] { return _pantalla->portal() && !_pantalla->portal()->cargando(); }));
+        return *_pantalla;
+    }
+
+    // A window request from the portal page, through the page bridge.
+    void pedir(const std::string& url) {
+        js(_pantalla->portal()->controller(),
+           "await window.QuelvarisBridge.callHandler('quelvarisVentana', " + nlohmann::json(url).dump() + ")");
+    }
+
+    std::size_t cargasDelPortal() const { return peticionesA("portal", "/" + idioma + "/login").size(); }
+
+    DesktopWebviewScreen* _pantalla = nullptr;
+};
+
+TEST_F(DesktopWebviewScreenTest, WindowRequestsOpenKeepReplaceAndCloseTheSecondaryWindow) {
+    idioma = "it";
+    auto& p = pantalla();
+    EXPECT_EQ(webkit_web_view_get_uri(p.portal()->controller()), portal("/it/login"));
+    pagina("portal", "/a", "<!doctype html><p>a</p>");
+    pagina("portal", "/b", "<!doctype html><p>b</p>");
+
+    pedir("");
+    runFor(200ms);
+    EXPECT_EQ(p.ventana(), nullptr);
+
+    pedir(portal("/a"));
+    ASSERT_TRUE(runUntil([&] { return p.ventana() != nullptr; }));
+    auto* primera = p.ventana();
+    EXPECT_EQ(primera->url(), portal("/a"));
+    ASSERT_TRUE(runUntil([&] { return peticionesA("portal", "/a").size() == 1; }));
+
+    pedir(portal("/a"));
+    runFor(300ms);
+    EXPECT_EQ(p.ventana(), primera);
+    EXPECT_EQ(peticionesA("portal", "/a").size(), 1u);
+
+    pedir(portal("/b"));
+    ASSERT_TRUE(runUntil([&] { return p.ventana() && p.ventana()->url() == portal("/b"); }));
+    EXPECT_EQ(descendientes<VentanaEmergente>(p).size(), 1u);
+
+    // The dimmed margin takes the pointer: nothing of the portal below can be reached.
+    ASSERT_TRUE(runUntil([&] { return p.ventana()->get_width() > 0; }));
+    auto* tocado = p.pick(5, 5);
+    EXPECT_EQ(tocado, p.ventana()) << (tocado ? G_OBJECT_TYPE_NAME(tocado->gobj()) : "nada");
+
+    ASSERT_EQ(cargasDelPortal(), 1u);
+    auto botones = descendientes<Gtk::Button>(*p.ventana());
+    ASSERT_EQ(botones.size(), 1u);
+    EXPECT_EQ(botones[0]->get_tooltip_text(), "Cerrar");
+    gtk_widget_activate(GTK_WIDGET(botones[0]->gobj()));
+    ASSERT_TRUE(runUntil([&] { return p.ventana() == nullptr; }));
+    EXPECT_TRUE(descendientes<VentanaEmergente>(p).empty());
+    ASSERT_TRUE(runUntil([&] { return cargasDelPortal() == 2; }));
+    runFor(300ms);
+    EXPECT_EQ(cargasDelPortal(), 2u);
+}
+
+TEST_F(DesktopWebviewScreenTest, ALanguageChangeKeepsThePortalPage) {
+    auto& p = pantalla();
+    auto* vista = p.portal();
+    runTask(scope.read<TraduccionesProvider>().setIdioma("en"));
+    runFor(300ms);
+    EXPECT_EQ(p.portal(), vista);
+    EXPECT_TRUE(peticionesA("portal", "/en/login").empty());
+    EXPECT_EQ(webkit_web_view_get_uri(vista->controller()), portal("/es/login"));
+}
+
+TEST_F(DesktopWebviewScreenTest, TheEditorOpensSignedInWithoutTheTokenInItsAddress) {
+    auto& p = pantalla();
+    pagina("docs", "/doc/3", "<!doctype html><p>editor</p>");
+    pedir(docs("/auth/token?token=secreto-123&redirect=%2Fdoc%2F3"));
+    ASSERT_TRUE(runUntil([&] { return p.ventana() != nullptr; }));
+    ASSERT_TRUE(runUntil([&] { return !peticionesA("docs", "/doc/3").empty(); }));
+
+    auto primera = peticionesA("docs", "/doc/3").front();
+    EXPECT_EQ(primera.cookie, "auth_token=secreto-123");
+    EXPECT_TRUE(peticionesA("docs", "/auth/token?token=secreto-123&redirect=%2Fdoc%2F3").empty());
+    EXPECT_EQ(p.ventana()->url(), docs("/doc/3"));
+    auto etiquetas = descendientes<Gtk::Label>(*p.ventana());
+    ASSERT_EQ(etiquetas.size(), 1u);
+    EXPECT_EQ(etiquetas[0]->get_text(), "docs.quelvaris.localhost");
+    std::string mostrada = webkit_web_view_get_uri(p.ventana()->cuerpo().controller());
+    EXPECT_EQ(mostrada.find("secreto"), std::string::npos);
+}
+
+TEST_F(DesktopWebviewScreenTest, TitleIsTheHostOrTheWholeUnparsableText) {
+    struct Caso {
+        const char* url;
+        const char* titulo;
+    } casos[] = {
+        {"https://otro.example.org/una/ruta?x=1", "otro.example.org"},
+        {"about:blank", ""},
+        {"no es una dirección", "no es una dirección"},
+    };
+    for (auto& caso : casos)
+        EXPECT_EQ(VentanaEmergente::titulo(caso.url), caso.titulo) << caso.url;
+}
+
+} // namespace
