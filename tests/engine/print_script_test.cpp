@@ -23,15 +23,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Stands in for the view's bridge: posts {handler, args} to a handler with reply.
-constexpr const char* puente = R"JS(
-window.QuelvarisBridge = {
-  callHandler: function (name) {
-    return window.webkit.messageHandlers.puentePrueba.postMessage(
-      { handler: name, args: Array.prototype.slice.call(arguments, 1) });
-  }
-};)JS";
-
 std::string pdfDe(std::size_t tamano) {
     std::string pdf = "%PDF-1.4\n";
     for (std::size_t i = pdf.size(); i < tamano; ++i)
@@ -69,13 +60,14 @@ protected:
             webkit_network_session_allow_tls_certificate_for_host(session.get(),
                                                                   devTrustedCertificate(), host);
         auto contents = adopt(webkit_user_content_manager_new());
-        agregarScript(contents.get(), puente, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
+        agregarScript(contents.get(), std::string(scripts::bridge).c_str(),
+                      WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
         agregarScript(contents.get(), std::string(scripts::script_impresion_in_app).c_str(), frames);
         webkit_user_content_manager_register_script_message_handler_with_reply(
-            contents.get(), "puentePrueba", nullptr);
+            contents.get(), "quelvaris", nullptr);
         _onMessage = connectSignal<gboolean(WebKitUserContentManager*, JSCValue*,
                                             WebKitScriptMessageReply*)>(
-            contents.get(), "script-message-with-reply-received::puentePrueba",
+            contents.get(), "script-message-with-reply-received::quelvaris",
             [this](WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply) {
                 GCharPtr handler(jsc_value_to_string(
                     adopt(jsc_value_object_get_property(value, "handler")).get()));

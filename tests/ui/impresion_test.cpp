@@ -22,39 +22,13 @@
 #include "providers/traducciones_provider.h"
 #include "screens/impresion.h"
 #include "support/main_loop.h"
+#include "support/print_fakes.h"
 
 using namespace quelvaris;
 using namespace quelvaris::testing;
 using namespace std::chrono_literals;
 
 namespace {
-
-struct FakePdfPrinter : PdfPrinter {
-    struct Trabajo {
-        std::vector<std::uint8_t> pdf;
-        std::string nombre;
-    };
-    std::vector<Trabajo> trabajos;
-    bool falla = false;
-    Task<> printPdf(std::vector<std::uint8_t> pdf, std::string jobName) override {
-        trabajos.push_back({std::move(pdf), std::move(jobName)});
-        if (falla)
-            throw std::runtime_error("no printer");
-        co_return;
-    }
-};
-
-struct FakeUrlLauncher : UrlLauncher {
-    std::vector<std::string> abiertas;
-    bool falla = false;
-    bool canLaunch(const std::string&) override { return !falla; }
-    Task<> launch(std::string url) override {
-        if (falla)
-            throw std::runtime_error("no browser");
-        abiertas.push_back(std::move(url));
-        co_return;
-    }
-};
 
 void textosDe(GtkWidget* widget, std::vector<std::string>& out) {
     if (GTK_IS_LABEL(widget) && gtk_widget_get_visible(widget))

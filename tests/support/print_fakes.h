@@ -1,0 +1,40 @@
+#pragma once
+// Recording stand-ins for the PDF print service and the browser, which would print paper or open a
+// browser for real.
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/platform.h"
+
+namespace quelvaris::testing {
+
+struct FakePdfPrinter : PdfPrinter {
+    struct Trabajo {
+        std::vector<std::uint8_t> pdf;
+        std::string nombre;
+    };
+    std::vector<Trabajo> trabajos;
+    bool falla = false;
+    Task<> printPdf(std::vector<std::uint8_t> pdf, std::string jobName) override {
+        trabajos.push_back({std::move(pdf), std::move(jobName)});
+        if (falla)
+            throw std::runtime_error("no printer");
+        co_return;
+    }
+};
+
+struct FakeUrlLauncher : UrlLauncher {
+    std::vector<std::string> abiertas;
+    bool falla = false;
+    bool canLaunch(const std::string&) override { return !falla; }
+    Task<> launch(std::string url) override {
+        if (falla)
+            throw std::runtime_error("no browser");
+        abiertas.push_back(std::move(url));
+        co_return;
+    }
+};
+
+} // namespace quelvaris::testing
