@@ -252,7 +252,8 @@ TEST_F(PrintScript, ParentInstallsSameOriginChildFramesAgainAfterTheyNavigate) {
     EXPECT_EQ(siguienteMensaje(), R"({"tipo":"pagina","url":")" + url("/padre.html") + "\"}");
 
     evaluar("frames[0].location.href = '/otro.html', 0");
-    ASSERT_TRUE(runUntil([&] { return evaluar("frames[0].document.body.textContent") == "dos"; }));
+    ASSERT_TRUE(runUntil([&] { return evaluar("String(frames[0].document.body && frames[0].document.body.textContent)") ==
+               "dos"; }));
     EXPECT_TRUE(runUntil(instalado, 3s));
 }
 
