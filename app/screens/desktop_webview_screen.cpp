@@ -16,17 +16,22 @@ Glib::RefPtr<Gtk::ShortcutController> atajosZoom(std::function<void(MacOSWebview
     auto atajos = Gtk::ShortcutController::create();
     atajos->set_scope(Gtk::ShortcutScope::GLOBAL);
     const std::pair<const char*, MacOSWebview::Zoom> teclas[] = {
-        {"<Control>plus", MacOSWebview::Zoom::acercar},     {"<Control>equal", MacOSWebview::Zoom::acercar},
-        {"<Control>KP_Add", MacOSWebview::Zoom::acercar},   {"<Control>minus", MacOSWebview::Zoom::alejar},
-        {"<Control>KP_Subtract", MacOSWebview::Zoom::alejar}, {"<Control>0", MacOSWebview::Zoom::restablecer},
+        {"<Control>plus", MacOSWebview::Zoom::acercar},
+        {"<Control>equal", MacOSWebview::Zoom::acercar},
+        {"<Control>KP_Add", MacOSWebview::Zoom::acercar},
+        {"<Control>minus", MacOSWebview::Zoom::alejar},
+        {"<Control>KP_Subtract", MacOSWebview::Zoom::alejar},
+        {"<Control>0", MacOSWebview::Zoom::restablecer},
         {"<Control>KP_0", MacOSWebview::Zoom::restablecer},
     };
     for (auto [tecla, paso] : teclas) {
-        auto accion = Gtk::CallbackAction::create([zoom, paso](Gtk::Widget&, const Glib::VariantBase&) {
-            zoom(paso);
-            return true;
-        });
-        atajos->add_shortcut(Gtk::Shortcut::create(Gtk::ShortcutTrigger::parse_string(tecla), accion));
+        auto accion =
+            Gtk::CallbackAction::create([zoom, paso](Gtk::Widget&, const Glib::VariantBase&) {
+                zoom(paso);
+                return true;
+            });
+        atajos->add_shortcut(
+            Gtk::Shortcut::create(Gtk::ShortcutTrigger::parse_string(tecla), accion));
     }
     return atajos;
 }
@@ -70,7 +75,8 @@ void DesktopWebviewScreen::build() {
     const bool conPortal = _bienvenidaPendiente == false;
     if (conPortal && !_portal) {
         _portal = Gtk::make_managed<MacOSWebview>(
-            _scope, home, [this](std::string url) { detach(_abrirVentana(std::move(url))); }, &_recarga);
+            _scope, home, [this](std::string url) { detach(_abrirVentana(std::move(url))); },
+            &_recarga);
         _capas.set_child(*_portal);
     } else if (!conPortal && _portal) {
         _capas.unset_child();
@@ -82,13 +88,15 @@ void DesktopWebviewScreen::build() {
         _ventana = nullptr;
     }
     if (_urlVentana && !_ventana) {
-        _ventana = Gtk::make_managed<VentanaEmergente>(_scope, *_urlVentana, [this] { _cerrarVentana(); });
+        _ventana =
+            Gtk::make_managed<VentanaEmergente>(_scope, *_urlVentana, [this] { _cerrarVentana(); });
         _capas.add_overlay(*_ventana);
     }
 
     const bool conBienvenida = _bienvenidaPendiente == true;
     if (conBienvenida && !_bienvenida) {
-        _bienvenida = Gtk::make_managed<WelcomeOverlay>(_scope, [this] { detach(_cerrarBienvenida()); });
+        _bienvenida =
+            Gtk::make_managed<WelcomeOverlay>(_scope, [this] { detach(_cerrarBienvenida()); });
         _bienvenida->set_expand(true);
         _capas.add_overlay(*_bienvenida);
     } else if (!conBienvenida && _bienvenida) {

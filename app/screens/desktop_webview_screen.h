@@ -15,8 +15,8 @@ class VentanaEmergente;
 class WelcomeOverlay;
 
 // The portal screen, the app's only page. Its layers, bottom to top: the portal view, the secondary
-// window, the welcome overlay; a notice bar runs along the bottom over all of them. It decides first
-// whether the welcome is due (Deciding), then shows either the welcome or the portal.
+// window, the welcome overlay; a notice bar runs along the bottom over all of them. It decides
+// first whether the welcome is due (Deciding), then shows either the welcome or the portal.
 class DesktopWebviewScreen : public Gtk::Overlay {
 public:
     explicit DesktopWebviewScreen(ProviderScope& scope);

@@ -16,7 +16,7 @@ namespace quelvaris {
 namespace {
 
 constexpr const char* userAgent = "QuelvarisDesktop/1.0 (macOS)";
-constexpr std::array<double, 13> nivelesZoom = {0.3, 0.5, 0.67, 0.8, 0.9, 1.0, 1.1,
+constexpr std::array<double, 13> nivelesZoom = {0.3,  0.5, 0.67, 0.8, 0.9, 1.0, 1.1,
                                                 1.25, 1.5, 1.75, 2.0, 2.5, 3.0};
 
 using UserScriptPtr = CPtr<WebKitUserScript, webkit_user_script_unref>;
@@ -24,7 +24,8 @@ using UserScriptPtr = CPtr<WebKitUserScript, webkit_user_script_unref>;
 void anadirScript(WebKitUserContentManager* contenido, std::string_view fuente,
                   WebKitUserContentInjectedFrames marcos, WebKitUserScriptInjectionTime momento) {
     // Every origin (no allow or block list), in the page's own script world.
-    UserScriptPtr script(webkit_user_script_new(std::string(fuente).c_str(), marcos, momento, nullptr, nullptr));
+    UserScriptPtr script(
+        webkit_user_script_new(std::string(fuente).c_str(), marcos, momento, nullptr, nullptr));
     webkit_user_content_manager_add_script(contenido, script.get());
 }
 
@@ -32,13 +33,13 @@ Ref<WebKitUserContentManager> contenidoDePagina(bool intercepta) {
     auto contenido = adopt(webkit_user_content_manager_new());
     anadirScript(contenido.get(), scripts::bridge, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                  WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START);
-    anadirScript(contenido.get(), scripts::script_impresion_in_app, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                 WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END);
+    anadirScript(contenido.get(), scripts::script_impresion_in_app,
+                 WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END);
     if (intercepta)
         anadirScript(contenido.get(), scripts::script_in_app, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END);
-    webkit_user_content_manager_register_script_message_handler_with_reply(contenido.get(), "quelvaris",
-                                                                           nullptr);
+    webkit_user_content_manager_register_script_message_handler_with_reply(contenido.get(),
+                                                                           "quelvaris", nullptr);
     return contenido;
 }
 
@@ -58,11 +59,12 @@ Ref<JSCValue> propiedad(JSCValue* objeto, const char* nombre) {
 
 MacOSWebview::MacOSWebview(ProviderScope& scope, const std::string& url, OnVentana onVentana,
                            Recarga* recarga)
-    : _scope(scope), _onVentana(std::move(onVentana)), _contenido(contenidoDePagina(bool(_onVentana))) {
+    : _scope(scope), _onVentana(std::move(onVentana)),
+      _contenido(contenidoDePagina(bool(_onVentana))) {
     auto settings = ajustes();
-    _controller = sink(WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", sesionWeb(),
-                                                    "user-content-manager", _contenido.get(), "settings",
-                                                    settings.get(), nullptr)));
+    _controller = sink(WEBKIT_WEB_VIEW(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", sesionWeb(), "user-content-manager",
+                     _contenido.get(), "settings", settings.get(), nullptr)));
     auto* vista = Glib::wrap(GTK_WIDGET(_controller.get()));
     vista->set_expand(true);
     set_child(*vista);
@@ -74,11 +76,13 @@ MacOSWebview::MacOSWebview(ProviderScope& scope, const std::string& url, OnVenta
     add_overlay(_progreso);
     _setCargando(true);
 
-    _mensajes = connectSignal<gboolean(WebKitUserContentManager*, JSCValue*, WebKitScriptMessageReply*)>(
-        _contenido.get(), "script-message-with-reply-received::quelvaris",
-        [this](WebKitUserContentManager*, JSCValue* mensaje, WebKitScriptMessageReply* respuesta) {
-            return gboolean(_mensaje(mensaje, respuesta));
-        });
+    _mensajes =
+        connectSignal<gboolean(WebKitUserContentManager*, JSCValue*, WebKitScriptMessageReply*)>(
+            _contenido.get(), "script-message-with-reply-received::quelvaris",
+            [this](WebKitUserContentManager*, JSCValue* mensaje,
+                   WebKitScriptMessageReply* respuesta) {
+                return gboolean(_mensaje(mensaje, respuesta));
+            });
     _cargaCambiada = connectSignal<void(WebKitWebView*, WebKitLoadEvent)>(
         _controller.get(), "load-changed", [this](WebKitWebView*, WebKitLoadEvent evento) {
             if (evento == WEBKIT_LOAD_STARTED)
@@ -97,9 +101,13 @@ MacOSWebview::MacOSWebview(ProviderScope& scope, const std::string& url, OnVenta
     webkit_web_view_load_uri(_controller.get(), url.c_str());
 }
 
-MacOSWebview::~MacOSWebview() { _escuchaRecarga.disconnect(); }
+MacOSWebview::~MacOSWebview() {
+    _escuchaRecarga.disconnect();
+}
 
-void MacOSWebview::_recargar() { webkit_web_view_reload(_controller.get()); }
+void MacOSWebview::_recargar() {
+    webkit_web_view_reload(_controller.get());
+}
 
 void MacOSWebview::_setCargando(bool cargando) {
     _cargando = cargando;
@@ -126,8 +134,9 @@ bool MacOSWebview::_mensaje(JSCValue* mensaje, WebKitScriptMessageReply* respues
     if (name == "quelvarisImprimir") {
         destino = [this](std::string texto) {
             auto* capas = gtk_widget_get_ancestor(GTK_WIDGET(gobj()), ADW_TYPE_TOAST_OVERLAY);
-            detach(imprimir(std::move(texto), PrintTarget{_controller.get(), ADW_TOAST_OVERLAY(capas), _scope,
-                                                          _lifetime.alive()}));
+            detach(
+                imprimir(std::move(texto), PrintTarget{_controller.get(), ADW_TOAST_OVERLAY(capas),
+                                                       _scope, _lifetime.alive()}));
         };
     } else if (name == "quelvarisVentana" && _onVentana) {
         destino = _onVentana;
@@ -142,7 +151,8 @@ bool MacOSWebview::_mensaje(JSCValue* mensaje, WebKitScriptMessageReply* respues
     if (jsc_value_is_string(primero.get())) {
         texto = GCharPtr(jsc_value_to_string(primero.get())).get();
     } else if (!jsc_value_is_null(primero.get())) {
-        webkit_script_message_reply_return_error_message(respuesta, "the argument must be a string or null");
+        webkit_script_message_reply_return_error_message(respuesta,
+                                                         "the argument must be a string or null");
         return true;
     }
     // The page's call completes at once; the app does not wait for the print or the window.
@@ -155,7 +165,8 @@ bool MacOSWebview::_cargaFallida(const char* uri, GError* error) {
     _setCargando(false);
     // A stopped load and one that became a download are no failures to show.
     if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
-        g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE))
+        g_error_matches(error, WEBKIT_POLICY_ERROR,
+                        WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE))
         return false;
     auto pagina = paginaError(_scope.read<TraduccionesProvider>().translations(), uri);
     webkit_web_view_load_alternate_html(_controller.get(), pagina.c_str(), uri, nullptr);

@@ -13,8 +13,8 @@
 
 namespace quelvaris {
 
-// An integer with listeners; its owner adds one to make a portal view reload. The value itself means
-// nothing beyond having changed.
+// An integer with listeners; its owner adds one to make a portal view reload. The value itself
+// means nothing beyond having changed.
 class Recarga : public ChangeNotifier {
 public:
     int value() const { return _value; }
@@ -27,8 +27,8 @@ private:
     int _value = 0;
 };
 
-// One web address in an embedded web view, with the page scripts and the page-to-app handlers. With a
-// window action it also intercepts the page's links, pop-ups and editor frames.
+// One web address in an embedded web view, with the page scripts and the page-to-app handlers. With
+// a window action it also intercepts the page's links, pop-ups and editor frames.
 class MacOSWebview : public Gtk::Overlay {
 public:
     using OnVentana = std::function<void(std::string)>;

@@ -43,9 +43,13 @@ std::string paginaError(const Translations& t, std::string_view url) {
     p { color: #94a3b8; }
   }
 </style></head><body><main>
-<h1 id="titulo">)html" + html(texto(t, "error_sin_conexion")) + R"html(</h1>
-<p id="descripcion">)html" + html(texto(t, "error_sin_conexion_desc")) + R"html(</p>
-<button id="reintentar" data-url=")html" + html(url) + R"html(" onclick="location.replace(this.dataset.url)">)html" + html(texto(t, "reintentar")) + R"html(</button>
+<h1 id="titulo">)html" +
+           html(texto(t, "error_sin_conexion")) + R"html(</h1>
+<p id="descripcion">)html" +
+           html(texto(t, "error_sin_conexion_desc")) + R"html(</p>
+<button id="reintentar" data-url=")html" +
+           html(url) + R"html(" onclick="location.replace(this.dataset.url)">)html" +
+           html(texto(t, "reintentar")) + R"html(</button>
 </main></body></html>)html";
 }
 

@@ -28,7 +28,8 @@ std::string parametro(GHashTable* params, const char* nombre) {
 
 Task<> guardarCookie(const std::string& host, const std::string& token) {
     // A session cookie (no expiry) for the editor's host only, out of the pages' reach.
-    CPtr<SoupCookie, soup_cookie_free> cookie(soup_cookie_new("auth_token", token.c_str(), host.c_str(), "/", -1));
+    CPtr<SoupCookie, soup_cookie_free> cookie(
+        soup_cookie_new("auth_token", token.c_str(), host.c_str(), "/", -1));
     soup_cookie_set_secure(cookie.get(), TRUE);
     soup_cookie_set_http_only(cookie.get(), TRUE);
     auto* cookies = webkit_network_session_get_cookie_manager(sesionWeb());
@@ -44,8 +45,8 @@ Task<> guardarCookie(const std::string& host, const std::string& token) {
 } // namespace
 
 Task<std::string> _preAutenticarEditor(std::string url) {
-    UriPtr uri(g_uri_parse(url.c_str(), GUriFlags(G_URI_FLAGS_PARSE_RELAXED | G_URI_FLAGS_ENCODED_QUERY),
-                           nullptr));
+    UriPtr uri(g_uri_parse(
+        url.c_str(), GUriFlags(G_URI_FLAGS_PARSE_RELAXED | G_URI_FLAGS_ENCODED_QUERY), nullptr));
     if (!uri)
         co_return url;
     const std::string editor = nombreHost(hosts().editor);
@@ -56,7 +57,8 @@ Task<std::string> _preAutenticarEditor(std::string url) {
 
     // Form decoding, as the page's URLSearchParams reads the same query.
     const char* query = g_uri_get_query(uri.get());
-    ParamsPtr params(query ? g_uri_parse_params(query, -1, "&", G_URI_PARAMS_WWW_FORM, nullptr) : nullptr);
+    ParamsPtr params(query ? g_uri_parse_params(query, -1, "&", G_URI_PARAMS_WWW_FORM, nullptr)
+                           : nullptr);
     const std::string token = parametro(params.get(), "token");
     if (token.empty())
         co_return url;

@@ -42,7 +42,8 @@ std::string VentanaEmergente::titulo(const std::string& url) {
     return host ? host : "";
 }
 
-VentanaEmergente::VentanaEmergente(ProviderScope& scope, std::string url, std::function<void()> onCerrar)
+VentanaEmergente::VentanaEmergente(ProviderScope& scope, std::string url,
+                                   std::function<void()> onCerrar)
     : Gtk::Box(Gtk::Orientation::VERTICAL), _url(std::move(url)), _onCerrar(std::move(onCerrar)) {
     instalarEstilo(*this);
     // The scrim is a plain targetable widget: it takes every click, so the portal below is unusable

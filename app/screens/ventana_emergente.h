@@ -11,8 +11,8 @@ namespace quelvaris {
 class MacOSWebview;
 
 // The in-app secondary window over the portal: a scrim that takes every click, and on it a rounded
-// window with a title bar (the address's host and a close button) and a web view on the address. Its
-// identity is its address: another address means another window.
+// window with a title bar (the address's host and a close button) and a web view on the address.
+// Its identity is its address: another address means another window.
 class VentanaEmergente : public Gtk::Box {
 public:
     VentanaEmergente(ProviderScope& scope, std::string url, std::function<void()> onCerrar);

@@ -20,9 +20,11 @@ void confiarCertificadoDev(WebKitNetworkSession* session) {
     if (!cert)
         return;
     for (const std::string& hostPort : {hosts().portal, hosts().editor}) {
-        CPtr<GUri, g_uri_unref> uri(g_uri_parse(("https://" + hostPort).c_str(), G_URI_FLAGS_NONE, nullptr));
+        CPtr<GUri, g_uri_unref> uri(
+            g_uri_parse(("https://" + hostPort).c_str(), G_URI_FLAGS_NONE, nullptr));
         if (uri && g_uri_get_host(uri.get()))
-            webkit_network_session_allow_tls_certificate_for_host(session, cert, g_uri_get_host(uri.get()));
+            webkit_network_session_allow_tls_certificate_for_host(session, cert,
+                                                                  g_uri_get_host(uri.get()));
     }
 }
 
@@ -31,8 +33,9 @@ Ref<WebKitNetworkSession> sesionPersistente() {
     GCharPtr cache(g_build_filename(g_get_user_cache_dir(), "quelvaris", nullptr));
     auto session = adopt(webkit_network_session_new(datos.get(), cache.get()));
     GCharPtr cookies(g_build_filename(datos.get(), "cookies.sqlite", nullptr));
-    webkit_cookie_manager_set_persistent_storage(webkit_network_session_get_cookie_manager(session.get()),
-                                                 cookies.get(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+    webkit_cookie_manager_set_persistent_storage(
+        webkit_network_session_get_cookie_manager(session.get()), cookies.get(),
+        WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
     return session;
 }
 

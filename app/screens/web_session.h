@@ -6,8 +6,8 @@
 namespace quelvaris {
 
 // The web views' one network session, shared by the portal view and the secondary window's view so
-// that both see the editor's cookie. Made on first use under the user's data and cache folders, with
-// its cookies kept on disk.
+// that both see the editor's cookie. Made on first use under the user's data and cache folders,
+// with its cookies kept on disk.
 WebKitNetworkSession* sesionWeb();
 
 // Puts another session in its place (tests use an ephemeral one); views made later use it.

@@ -11,7 +11,8 @@ namespace {
 
 class MacOSWebviewTest : public WebFixture {
 protected:
-    MacOSWebview& vista(const std::string& url, MacOSWebview::OnVentana onVentana = {}, Recarga* recarga = nullptr) {
+    MacOSWebview& vista(const std::string& url, MacOSWebview::OnVentana onVentana = {},
+                        Recarga* recarga = nullptr) {
         auto* v = Gtk::make_managed<MacOSWebview>(scope, url, std::move(onVentana), recarga);
         mostrar(*v);
         return *v;
@@ -19,7 +20,8 @@ protected:
 };
 
 TEST_F(MacOSWebviewTest, EveryRequestCarriesExactlyTheAppUserAgent) {
-    pagina("portal", "/es/login", "<!doctype html><img src='/logo.png'><iframe src='/marco'></iframe>");
+    pagina("portal", "/es/login",
+           "<!doctype html><img src='/logo.png'><iframe src='/marco'></iframe>");
     auto& v = vista(portal("/es/login"));
     ASSERT_TRUE(runUntil([&] { return peticiones.size() >= 3 && !v.cargando(); }));
     for (auto& p : peticiones)
@@ -42,8 +44,9 @@ TEST_F(MacOSWebviewTest, WindowHandlerTakesTextOrNullAndRejectsOtherKinds) {
     ASSERT_TRUE(esperarCarga(v.controller()));
 
     auto llamada = [&](const std::string& args) {
-        return js(v.controller(), "try { await window.QuelvarisBridge.callHandler('quelvarisVentana'" + args +
-                                      "); return 'ok'; } catch (e) { return e.name; }");
+        return js(v.controller(),
+                  "try { await window.QuelvarisBridge.callHandler('quelvarisVentana'" + args +
+                      "); return 'ok'; } catch (e) { return e.name; }");
     };
     struct Caso {
         const char* args;
@@ -124,7 +127,8 @@ TEST_F(MacOSWebviewTest, FailedLoadShowsOurPageInTheCurrentLanguageAndRetryLoads
         }
         soup_server_message_set_status(msg, 200, nullptr);
         std::string body = "<!doctype html><h1 id=titulo>de vuelta</h1>";
-        soup_server_message_set_response(msg, "text/html", SOUP_MEMORY_COPY, body.data(), body.size());
+        soup_server_message_set_response(msg, "text/html", SOUP_MEMORY_COPY, body.data(),
+                                         body.size());
     });
     auto& v = vista(portal("/caida"));
     ASSERT_TRUE(runUntil([&] { return intentos == 1 && !v.cargando(); }));
@@ -141,7 +145,8 @@ TEST_F(MacOSWebviewTest, FailedLoadShowsOurPageInTheCurrentLanguageAndRetryLoads
     js(v.controller(), "document.getElementById('reintentar').click()");
     ASSERT_TRUE(runUntil([&] { return intentos == 2 && !v.cargando(); }));
     ASSERT_TRUE(runUntil([&] {
-        return js(v.controller(), "return document.getElementById('titulo').textContent") == "de vuelta";
+        return js(v.controller(), "return document.getElementById('titulo').textContent") ==
+               "de vuelta";
     }));
 }
 

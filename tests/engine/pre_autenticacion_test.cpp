@@ -63,14 +63,18 @@ TEST_F(PreAutenticacionTest, SignInAddressesBecomeACookieAndTheAddressToOpen) {
         {docs("/auth/token?token=abc"), docs("/"), "abc"},
         {docs("/auth/token?token=abc&redirect=%2Fdoc%2F7%3Fv%3D2"), docs("/doc/7?v=2"), "abc"},
         {docs("/auth/token?redirect=editar/9&token=t2"), docs("/auth/editar/9"), "t2"},
-        {docs("/auth/token?token=abc&redirect=https%3A%2F%2Fotro.example.org%2Fz"), "https://otro.example.org/z", "abc"},
-        // An empty redirect would load the token as the page's address: the editor's root opens instead.
+        {docs("/auth/token?token=abc&redirect=https%3A%2F%2Fotro.example.org%2Fz"),
+         "https://otro.example.org/z", "abc"},
+        // An empty redirect would load the token as the page's address: the editor's root opens
+        // instead.
         {docs("/auth/token?token=abc&redirect="), docs("/"), "abc"},
-        {"https://DOCS.Quelvaris.LOCALHOST:" + std::to_string(server.port()) + "/auth/token?token=Mayus",
+        {"https://DOCS.Quelvaris.LOCALHOST:" + std::to_string(server.port()) +
+             "/auth/token?token=Mayus",
          "https://DOCS.Quelvaris.LOCALHOST:" + std::to_string(server.port()) + "/", "Mayus"},
         {docs("/auth/token?token=a%2Bb+c%26d"), docs("/"), "a+b c&d"},
         {docs("/auth/token/?token=abc"), docs("/auth/token/?token=abc"), std::nullopt},
-        {otroDelDominio + "/auth/token?token=abc", otroDelDominio + "/auth/token?token=abc", std::nullopt},
+        {otroDelDominio + "/auth/token?token=abc", otroDelDominio + "/auth/token?token=abc",
+         std::nullopt},
         {docs("/auth/token?token="), docs("/auth/token?token="), std::nullopt},
         {docs("/auth/token?redirect=/x"), docs("/auth/token?redirect=/x"), std::nullopt},
         {docs("/doc/1"), docs("/doc/1"), std::nullopt},

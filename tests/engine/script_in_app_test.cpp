@@ -39,7 +39,8 @@ constexpr const char* paginaEnlaces = R"(<!doctype html><meta charset=utf-8>
 class ScriptInAppTest : public WebFixture {
 protected:
     MacOSWebview& vista(const std::string& path) {
-        _vista = Gtk::make_managed<MacOSWebview>(scope, portal(path), [this](std::string url) { pedidas.push_back(url); });
+        _vista = Gtk::make_managed<MacOSWebview>(
+            scope, portal(path), [this](std::string url) { pedidas.push_back(url); });
         mostrar(*_vista);
         EXPECT_TRUE(esperarCarga(_vista->controller()));
         return *_vista;
@@ -114,7 +115,8 @@ TEST_F(ScriptInAppTest, WindowOpenSendsAddressesAndReturnsAnInertWindow) {
     // Without an address the page gets the engine's own answer: no new window in an embedded view.
     EXPECT_TRUE(r["sinArgumento"].is_null());
     EXPECT_TRUE(r["vacio"].is_null());
-    EXPECT_EQ(r["miembros"], nlohmann::json::parse(R"(["blur","close","closed","focus","postMessage"])"));
+    EXPECT_EQ(r["miembros"],
+              nlohmann::json::parse(R"(["blur","close","closed","focus","postMessage"])"));
     EXPECT_EQ(r["closed"], false);
     EXPECT_EQ(r["cerradoDespues"], false);
     EXPECT_EQ(r["llamadas"], nlohmann::json::parse("[null,null,null,null]"));
@@ -133,11 +135,14 @@ TEST_F(ScriptInAppTest, EditorFramesGoToTheWindowAndTheModalClosesAfterTheScript
     } casos[] = {
         {"editor por propiedad", "marco.src = F", docs("/doc/1"), true, false},
         {"editor por atributo SRC", "marco.setAttribute('SRC', F)", docs("/doc/2"), true, true},
-        {"otro host del dominio", "marco.src = F", "https://api." + hosts().domain + "/x", true, false},
-        {"host propio con /auth/token", "marco.src = F", portal("/auth/token?token=t"), false, false},
-        {"otro host con /auth/token", "marco.setAttribute('src', F)", "https://otro.example.org/auth/token?token=t",
-         true, false},
-        {"otro host sin /auth/token", "marco.src = F", "https://otro.example.org/mapa", false, false},
+        {"otro host del dominio", "marco.src = F", "https://api." + hosts().domain + "/x", true,
+         false},
+        {"host propio con /auth/token", "marco.src = F", portal("/auth/token?token=t"), false,
+         false},
+        {"otro host con /auth/token", "marco.setAttribute('src', F)",
+         "https://otro.example.org/auth/token?token=t", true, false},
+        {"otro host sin /auth/token", "marco.src = F", "https://otro.example.org/mapa", false,
+         false},
         {"esquema data", "marco.src = F", "data:text/html,hola", false, false},
         {"esquema about", "marco.setAttribute('src', F)", "about:blank", false, false},
     };
@@ -147,9 +152,12 @@ TEST_F(ScriptInAppTest, EditorFramesGoToTheWindowAndTheModalClosesAfterTheScript
         pedidas.clear();
         webkit_web_view_load_uri(v.controller(), portal("/modal").c_str());
         ASSERT_TRUE(esperarCarga(v.controller()));
-        auto r = js(web(), std::string(caso.conCerrarEditor ? "window.cerrarEditor = () => { window.cerrado = true; };" : "") +
-                               "var marco = document.getElementById('marco'); var F = " + nlohmann::json(caso.fuente).dump() + ";" +
-                               caso.asignar + R"(;
+        auto r =
+            js(web(), std::string(caso.conCerrarEditor
+                                      ? "window.cerrarEditor = () => { window.cerrado = true; };"
+                                      : "") +
+                          "var marco = document.getElementById('marco'); var F = " +
+                          nlohmann::json(caso.fuente).dump() + ";" + caso.asignar + R"(;
             var antes = document.getElementById('dialogo').classList.contains('hidden');
             await new Promise(r => setTimeout(r, 50));
             return {antes: antes, oculto: document.getElementById('dialogo').classList.contains('hidden'),
@@ -171,10 +179,12 @@ TEST_F(ScriptInAppTest, EditorFramesGoToTheWindowAndTheModalClosesAfterTheScript
 
 TEST_F(ScriptInAppTest, FramesFromParsedMarkupKeepTheirSource) {
     std::string editor = docs("/doc/9");
-    pagina("portal", "/marcado", "<!doctype html><iframe id=a src='" + editor + "'></iframe><div id=zona></div>");
+    pagina("portal", "/marcado",
+           "<!doctype html><iframe id=a src='" + editor + "'></iframe><div id=zona></div>");
     vista("/marcado");
     auto r = js(web(), "document.getElementById('zona').innerHTML = '<iframe id=b src=\"" + editor +
-                           "\"></iframe>'; return [document.getElementById('a').src, document.getElementById('b').src];");
+                           "\"></iframe>'; return [document.getElementById('a').src, "
+                           "document.getElementById('b').src];");
     runFor(100ms);
     EXPECT_EQ(r, nlohmann::json::array({editor, editor}));
     EXPECT_TRUE(pedidas.empty());
@@ -186,7 +196,8 @@ TEST_F(ScriptInAppTest, InjectedTwiceInstallsOnce) {
     js(web(), std::string(scripts::script_in_app));
     js(web(), "document.getElementById('otro').click(); window.open('/una');");
     runFor(200ms);
-    EXPECT_EQ(pedidas, (std::vector<std::string>{"https://otro.example.org/x?y=1", portal("/una")}));
+    EXPECT_EQ(pedidas,
+              (std::vector<std::string>{"https://otro.example.org/x?y=1", portal("/una")}));
 }
 
 } // namespace

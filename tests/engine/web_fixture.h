@@ -1,7 +1,7 @@
 #pragma once
 // What the web view tests share: a loopback HTTPS server that logs every request, the hosts pointed
-// at it, an ephemeral web session, the real preferences store, a window to show widgets in, and a way
-// to run page script and read its result.
+// at it, an ephemeral web session, the real preferences store, a window to show widgets in, and a
+// way to run page script and read its result.
 
 #include <map>
 #include <mutex>
@@ -41,8 +41,10 @@ protected:
         setSesionWeb(adopt(webkit_network_session_new_ephemeral()));
         registry.preferences = std::make_unique<JsonPreferencesStore>();
         setPlugins(&registry);
-        scope.declare<TraduccionesProvider>([this] { return std::make_shared<TraduccionesProvider>(idioma); });
-        server.handle("/", [this](SoupServerMessage* msg, const char* path) { responder(msg, path); });
+        scope.declare<TraduccionesProvider>(
+            [this] { return std::make_shared<TraduccionesProvider>(idioma); });
+        server.handle("/",
+                      [this](SoupServerMessage* msg, const char* path) { responder(msg, path); });
     }
 
     ~WebFixture() override {
@@ -133,10 +135,11 @@ private:
         peticiones.push_back({host, completo, header("User-Agent"), header("Cookie")});
         std::string clave = host.substr(0, host.find('.')) + path;
         auto it = paginas.find(clave);
-        std::string body = it != paginas.end() ? it->second : "<!doctype html><title>vacia</title><p>" + clave;
+        std::string body =
+            it != paginas.end() ? it->second : "<!doctype html><title>vacia</title><p>" + clave;
         soup_server_message_set_status(msg, 200, nullptr);
-        soup_server_message_set_response(msg, "text/html; charset=utf-8", SOUP_MEMORY_COPY, body.data(),
-                                         body.size());
+        soup_server_message_set_response(msg, "text/html; charset=utf-8", SOUP_MEMORY_COPY,
+                                         body.data(), body.size());
     }
 };
 

@@ -25,20 +25,25 @@ class DesktopWebviewScreenTest : public WebFixture {
 protected:
     DesktopWebviewScreen& pantalla() {
         runTask(registry.preferences->setBool("welcome_shown", true));
-        pagina("portal", "/" + idioma + "/login", "<!doctype html><title>portal</title><p>portal</p>");
+        pagina("portal", "/" + idioma + "/login",
+               "<!doctype html><title>portal</title><p>portal</p>");
         _pantalla = Gtk::make_managed<DesktopWebviewScreen>(scope);
         mostrar(*_pantalla);
-        EXPECT_TRUE(runUntil([&] { return _pantalla->portal() && !_pantalla->portal()->cargando(); }));
+        EXPECT_TRUE(
+            runUntil([&] { return _pantalla->portal() && !_pantalla->portal()->cargando(); }));
         return *_pantalla;
     }
 
     // A window request from the portal page, through the page bridge.
     void pedir(const std::string& url) {
         js(_pantalla->portal()->controller(),
-           "await window.QuelvarisBridge.callHandler('quelvarisVentana', " + nlohmann::json(url).dump() + ")");
+           "await window.QuelvarisBridge.callHandler('quelvarisVentana', " +
+               nlohmann::json(url).dump() + ")");
     }
 
-    std::size_t cargasDelPortal() const { return peticionesA("portal", "/" + idioma + "/login").size(); }
+    std::size_t cargasDelPortal() const {
+        return peticionesA("portal", "/" + idioma + "/login").size();
+    }
 
     DesktopWebviewScreen* _pantalla = nullptr;
 };
