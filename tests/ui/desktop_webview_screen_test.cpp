@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "engine/web_fixture.h"
 #include "screens/desktop_webview_screen.h"
 #include "screens/ventana_emergente.h"
@@ -130,6 +132,60 @@ TEST_F(DesktopWebviewScreenTest, TitleIsTheHostOrTheWholeUnparsableText) {
     };
     for (auto& caso : casos)
         EXPECT_EQ(VentanaEmergente::titulo(caso.url), caso.titulo) << caso.url;
+}
+
+// The widget as the display would show it, as B8G8R8A8 premultiplied pixels; saved as a PNG for
+// people.
+struct Imagen {
+    int ancho;
+    std::vector<guchar> pixeles;
+    std::array<int, 4> bgra(int x, int y) const {
+        auto* p = &pixeles[(y * ancho + x) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+};
+
+Imagen renderizar(Gtk::Widget& widget, const std::string& png) {
+    auto paintable = adopt(gtk_widget_paintable_new(widget.gobj()));
+    const int ancho = widget.get_width(), alto = widget.get_height();
+    auto snapshot = adopt(gtk_snapshot_new());
+    gdk_paintable_snapshot(GDK_PAINTABLE(paintable.get()), GDK_SNAPSHOT(snapshot.get()), ancho,
+                           alto);
+    CPtr<GskRenderNode, gsk_render_node_unref> nodo(gtk_snapshot_free_to_node(snapshot.release()));
+    auto* renderer = gtk_native_get_renderer(widget.get_native()->gobj());
+    auto textura = adopt(gsk_renderer_render_texture(renderer, nodo.get(), nullptr));
+    gdk_texture_save_to_png(textura.get(), png.c_str());
+    Imagen imagen{ancho, std::vector<guchar>(std::size_t(ancho) * alto * 4)};
+    gdk_texture_download(textura.get(), imagen.pixeles.data(), std::size_t(ancho) * 4);
+    return imagen;
+}
+
+TEST_F(DesktopWebviewScreenTest, SecondaryWindowColoursFollowTheTheme) {
+    pagina("portal", "/p", "<!doctype html><p>p</p>");
+    struct Caso {
+        bool oscuro;
+        std::array<int, 4> barra; // B, G, R, A
+    } casos[] = {{false, {0xF5, 0xF5, 0xF5, 255}}, {true, {0x3B, 0x29, 0x1E, 255}}};
+    for (auto& caso : casos) {
+        SCOPED_TRACE(caso.oscuro ? "oscuro" : "claro");
+        Gtk::Box raiz;
+        if (caso.oscuro)
+            raiz.add_css_class("dark");
+        auto* ventana = Gtk::make_managed<VentanaEmergente>(scope, portal("/p"), [] {});
+        raiz.append(*ventana);
+        mostrar(raiz);
+        ASSERT_TRUE(
+            runUntil([&] { return !ventana->cuerpo().cargando() && ventana->get_width() > 0; }));
+        runFor(200ms);
+        auto imagen =
+            renderizar(*ventana, std::string(QUELVARIS_BINARY_DIR) + "/ventana_emergente" +
+                                     (caso.oscuro ? "_oscura" : "_clara") + ".png");
+        // The scrim: black at 45 %, premultiplied.
+        EXPECT_EQ(imagen.bgra(5, 5), (std::array<int, 4>{0, 0, 0, 115}));
+        // Inside the 24 px margin, in the title bar, clear of the title and the button.
+        EXPECT_EQ(imagen.bgra(ventana->get_width() / 2, 24 + 6), caso.barra);
+        window.unset_child();
+    }
 }
 
 } // namespace
