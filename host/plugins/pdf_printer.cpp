@@ -35,7 +35,7 @@ GtkWindow* ventanaActiva() {
     return GTK_IS_APPLICATION(app) ? gtk_application_get_active_window(GTK_APPLICATION(app)) : nullptr;
 }
 
-// Draws one page of the document as it is, only shrunk to fit the printable area when it is larger.
+// Draws one page of the document as it is, only shrunk to fit the paper when it is larger.
 void dibujarPagina(PopplerDocument* document, GtkPrintContext* context, int numero) {
     auto page = adopt(poppler_document_get_page(document, numero));
     double ancho = 0, alto = 0;
@@ -60,6 +60,8 @@ Task<> GtkPdfPrinter::printPdf(std::vector<std::uint8_t> pdf, std::string jobNam
     gtk_print_operation_set_job_name(operation.get(), jobName.c_str());
     gtk_print_operation_set_n_pages(operation.get(), poppler_document_get_n_pages(document.get()));
     gtk_print_operation_set_unit(operation.get(), GTK_UNIT_POINTS);
+    // The document brings its own margins: a page the size of the paper prints at its own scale.
+    gtk_print_operation_set_use_full_page(operation.get(), TRUE);
     gtk_print_operation_set_embed_page_setup(operation.get(), TRUE);
     gtk_print_operation_set_allow_async(operation.get(), TRUE);
 
