@@ -16,8 +16,9 @@ std::string mensajePdf(std::size_t tamano, bool formaDelScript) {
         pdf[i] = static_cast<guchar>((i * 2654435761u) >> 13);
     char* datos = g_base64_encode(pdf.data(), pdf.size());
     // The page script's compact form, or the same request with the members in another order.
-    std::string mensaje = formaDelScript ? std::string(R"({"tipo":"pdf","datos":")") + datos + "\"}"
-                                         : std::string(R"({"datos":")") + datos + R"(","tipo":"pdf"})";
+    std::string mensaje = formaDelScript
+                              ? std::string(R"({"tipo":"pdf","datos":")") + datos + "\"}"
+                              : std::string(R"({"datos":")") + datos + R"(","tipo":"pdf"})";
     g_free(datos);
     return mensaje;
 }

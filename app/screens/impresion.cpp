@@ -18,8 +18,8 @@ namespace {
 
 constexpr auto alfabetoBase64 = [] {
     std::array<bool, 256> table{};
-    for (unsigned char c : std::string_view(
-             "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"))
+    for (unsigned char c :
+         std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"))
         table[c] = true;
     return table;
 }();
@@ -43,8 +43,8 @@ std::vector<std::uint8_t> decodificar(char* base64) {
     return {bytes, bytes + largo};
 }
 
-// Prints the page the view shows. Completes when the job is done or the dialog was dismissed; throws
-// when printing is not possible.
+// Prints the page the view shows. Completes when the job is done or the dialog was dismissed;
+// throws when printing is not possible.
 Task<> imprimirPagina(WebKitWebView* view) {
     auto operation = adopt(webkit_print_operation_new(view));
     GErrorPtr fallo;
@@ -53,11 +53,11 @@ Task<> imprimirPagina(WebKitWebView* view) {
     auto onFailed = connectSignal<void(WebKitPrintOperation*, GError*)>(
         operation.get(), "failed",
         [&](WebKitPrintOperation*, GError* error) { fallo.reset(g_error_copy(error)); });
-    auto onFinished = connectSignal<void(WebKitPrintOperation*)>(
-        operation.get(), "finished", [&](WebKitPrintOperation*) {
-            terminado = true;
-            finished.notifyAll();
-        });
+    auto onFinished = connectSignal<void(WebKitPrintOperation*)>(operation.get(), "finished",
+                                                                 [&](WebKitPrintOperation*) {
+                                                                     terminado = true;
+                                                                     finished.notifyAll();
+                                                                 });
 
     auto* root = gtk_widget_get_root(GTK_WIDGET(view));
     auto* parent = GTK_IS_WINDOW(root) ? GTK_WINDOW(root) : nullptr;
@@ -99,15 +99,17 @@ Task<> imprimirEnNavegador(PrintTarget& target, std::string url) {
         }
     }
     if (notices)
-        adw_toast_overlay_add_toast(notices.get(), adw_toast_new((abrio ? abierto : error).c_str()));
+        adw_toast_overlay_add_toast(notices.get(),
+                                    adw_toast_new((abrio ? abierto : error).c_str()));
 }
 
 } // namespace
 
 std::optional<Impresion> Impresion::desde(std::string mensaje) {
-    // The page script writes its PDF requests in exactly this compact form. Recognising it spares the
-    // general JSON reader, which is several times slower than the decoding on documents of tens of
-    // megabytes; Base64 holds neither quotes nor backslashes, so the text is then plainly that object.
+    // The page script writes its PDF requests in exactly this compact form. Recognising it spares
+    // the general JSON reader, which is several times slower than the decoding on documents of tens
+    // of megabytes; Base64 holds neither quotes nor backslashes, so the text is then plainly that
+    // object.
     constexpr std::string_view inicioPdf = R"({"tipo":"pdf","datos":")";
     constexpr std::string_view finPdf = R"("})";
     std::string_view texto(mensaje);

@@ -24,10 +24,10 @@ struct Impresion {
 
 // What printing needs of the portal screen.
 struct PrintTarget {
-    WebKitWebView* view;       // the portal view, for page prints
-    AdwToastOverlay* notices;  // the notice bar, or null
-    ProviderScope& scope;      // for the translations
-    Alive alive;               // whether the screen is still shown
+    WebKitWebView* view;      // the portal view, for page prints
+    AdwToastOverlay* notices; // the notice bar, or null
+    ProviderScope& scope;     // for the translations
+    Alive alive;              // whether the screen is still shown
 };
 
 // Handles one print message from a page.

@@ -32,7 +32,8 @@ Ref<PopplerDocument> abrirDocumento(std::vector<std::uint8_t> pdf) {
 
 GtkWindow* ventanaActiva() {
     auto* app = g_application_get_default();
-    return GTK_IS_APPLICATION(app) ? gtk_application_get_active_window(GTK_APPLICATION(app)) : nullptr;
+    return GTK_IS_APPLICATION(app) ? gtk_application_get_active_window(GTK_APPLICATION(app))
+                                   : nullptr;
 }
 
 // Draws one page of the document as it is, only shrunk to fit the paper when it is larger.
@@ -68,7 +69,8 @@ Task<> GtkPdfPrinter::printPdf(std::vector<std::uint8_t> pdf, std::string jobNam
     GtkPrintOperationResult resultado = GTK_PRINT_OPERATION_RESULT_IN_PROGRESS;
     Event finished;
     auto onDraw = connectSignal<void(GtkPrintOperation*, GtkPrintContext*, int)>(
-        operation.get(), "draw-page", [doc = document.get()](GtkPrintOperation*, GtkPrintContext* c, int n) {
+        operation.get(), "draw-page",
+        [doc = document.get()](GtkPrintOperation*, GtkPrintContext* c, int n) {
             dibujarPagina(doc, c, n);
         });
     auto onDone = connectSignal<void(GtkPrintOperation*, GtkPrintOperationResult)>(

@@ -19,7 +19,8 @@ TEST_F(ImpresionEnVista, PortalAndSecondaryWindowViewsHandTheFramesPdfToThePrint
     registry.pdfPrinter = std::move(printer);
     const std::string pdf("%PDF-1.4\n\x00\xff\x80 recibo", 20);
     pagina("portal", "/recibo.pdf", pdf);
-    pagina("portal", "/recibo", R"(<!doctype html><embed type="application/pdf" src="/recibo.pdf">)");
+    pagina("portal", "/recibo",
+           R"(<!doctype html><embed type="application/pdf" src="/recibo.pdf">)");
 
     // The secondary window's view is the one without a window action.
     for (bool portalView : {true, false}) {
@@ -33,7 +34,8 @@ TEST_F(ImpresionEnVista, PortalAndSecondaryWindowViewsHandTheFramesPdfToThePrint
         js(vista->controller(), "window.print()");
         ASSERT_TRUE(runUntil([&] { return impresora->trabajos.size() > antes; }));
         EXPECT_EQ(impresora->trabajos.back().nombre, "Quelvaris");
-        EXPECT_EQ(std::string(impresora->trabajos.back().pdf.begin(), impresora->trabajos.back().pdf.end()),
+        EXPECT_EQ(std::string(impresora->trabajos.back().pdf.begin(),
+                              impresora->trabajos.back().pdf.end()),
                   pdf);
     }
 }

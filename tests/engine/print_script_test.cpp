@@ -56,13 +56,15 @@ protected:
         if (_window)
             gtk_window_destroy(std::exchange(_window, nullptr));
         auto session = adopt(webkit_network_session_new_ephemeral());
-        for (const char* host : {"127.0.0.1", "portal.quelvaris.localhost", "docs.quelvaris.localhost"})
+        for (const char* host :
+             {"127.0.0.1", "portal.quelvaris.localhost", "docs.quelvaris.localhost"})
             webkit_network_session_allow_tls_certificate_for_host(session.get(),
                                                                   devTrustedCertificate(), host);
         auto contents = adopt(webkit_user_content_manager_new());
         agregarScript(contents.get(), std::string(scripts::bridge).c_str(),
                       WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
-        agregarScript(contents.get(), std::string(scripts::script_impresion_in_app).c_str(), frames);
+        agregarScript(contents.get(), std::string(scripts::script_impresion_in_app).c_str(),
+                      frames);
         webkit_user_content_manager_register_script_message_handler_with_reply(
             contents.get(), "quelvaris", nullptr);
         _onMessage = connectSignal<gboolean(WebKitUserContentManager*, JSCValue*,
@@ -162,8 +164,7 @@ TEST_F(PrintScript, PagePrintSendsThePageAddressInsteadOfTheNativeDialog) {
     server.serve("/pagina.html", "<p>hola</p>");
     cargar(url("/pagina.html?x=1"));
     EXPECT_EQ(evaluar("String(window.print())"), "undefined");
-    EXPECT_EQ(siguienteMensaje(),
-              R"({"tipo":"pagina","url":")" + url("/pagina.html?x=1") + "\"}");
+    EXPECT_EQ(siguienteMensaje(), R"({"tipo":"pagina","url":")" + url("/pagina.html?x=1") + "\"}");
 }
 
 TEST_F(PrintScript, PrintShortcutIsTakenOverOnlyWithControlOrCommand) {
@@ -179,15 +180,16 @@ TEST_F(PrintScript, PrintShortcutIsTakenOverOnlyWithControlOrCommand) {
                    Tecla{"o", true, false, false, false}}) {
         SCOPED_TRACE(std::string(t.key) + (t.ctrl ? " ctrl" : "") + (t.meta ? " meta" : "") +
                      (t.shift ? " shift" : ""));
-        auto cancelada = evaluar(std::string("String(!document.getElementById('campo').dispatchEvent("
-                                             "new KeyboardEvent('keydown', {key: '") +
-                                 t.key + "', ctrlKey: " + (t.ctrl ? "true" : "false") +
-                                 ", metaKey: " + (t.meta ? "true" : "false") +
-                                 ", shiftKey: " + (t.shift ? "true" : "false") +
-                                 ", bubbles: true, cancelable: true})))");
+        auto cancelada =
+            evaluar(std::string("String(!document.getElementById('campo').dispatchEvent("
+                                "new KeyboardEvent('keydown', {key: '") +
+                    t.key + "', ctrlKey: " + (t.ctrl ? "true" : "false") + ", metaKey: " +
+                    (t.meta ? "true" : "false") + ", shiftKey: " + (t.shift ? "true" : "false") +
+                    ", bubbles: true, cancelable: true})))");
         EXPECT_EQ(cancelada, t.tomada ? "true" : "false");
         if (t.tomada)
-            EXPECT_EQ(siguienteMensaje(), R"({"tipo":"pagina","url":")" + url("/pagina.html") + "\"}");
+            EXPECT_EQ(siguienteMensaje(),
+                      R"({"tipo":"pagina","url":")" + url("/pagina.html") + "\"}");
         else
             EXPECT_EQ(siguienteMensaje(300ms), "(no message)");
     }
@@ -204,9 +206,12 @@ TEST_F(PrintScript, SendsTheBytesOfThePdfItFinds) {
         const std::string& esperado;
     };
     const Caso casos[] = {
-        {"an embedded PDF of one chunk", R"(<embed type="application/pdf" src="/8192.pdf">)", primero},
-        {"an embedded PDF just over a chunk", R"(<embed type="application/pdf" src="8193.pdf">)", segundo},
-        {"a PDF behind an error status", R"(<embed type="application/pdf" src="/fallo.pdf">)", tercero},
+        {"an embedded PDF of one chunk", R"(<embed type="application/pdf" src="/8192.pdf">)",
+         primero},
+        {"an embedded PDF just over a chunk", R"(<embed type="application/pdf" src="8193.pdf">)",
+         segundo},
+        {"a PDF behind an error status", R"(<embed type="application/pdf" src="/fallo.pdf">)",
+         tercero},
         // The first element in document order wins, whichever its kind.
         {"an embed before a blob frame",
          R"(<embed type="application/pdf" src="/8193.pdf"><iframe id=marco></iframe>
@@ -216,7 +221,8 @@ TEST_F(PrintScript, SendsTheBytesOfThePdfItFinds) {
         {"a blob frame before an embed",
          R"(<iframe id=marco></iframe><embed type="application/pdf" src="/8193.pdf">
             <script>marco.src = URL.createObjectURL(new Blob(
-              [new Uint8Array(atob(')" + base64De(primero) + R"(').split('').map(function (c) {
+              [new Uint8Array(atob(')" +
+             base64De(primero) + R"(').split('').map(function (c) {
                 return c.charCodeAt(0); }))], {type: 'application/pdf'}));
             </script>)",
          primero},
@@ -252,8 +258,10 @@ TEST_F(PrintScript, ParentInstallsSameOriginChildFramesAgainAfterTheyNavigate) {
     EXPECT_EQ(siguienteMensaje(), R"({"tipo":"pagina","url":")" + url("/padre.html") + "\"}");
 
     evaluar("frames[0].location.href = '/otro.html', 0");
-    ASSERT_TRUE(runUntil([&] { return evaluar("String(frames[0].document.body && frames[0].document.body.textContent)") ==
-               "dos"; }));
+    ASSERT_TRUE(runUntil([&] {
+        return evaluar("String(frames[0].document.body && frames[0].document.body.textContent)") ==
+               "dos";
+    }));
     EXPECT_TRUE(runUntil(instalado, 3s));
 }
 
@@ -269,9 +277,8 @@ TEST_F(PrintScript, CrossOriginChildFrameIsLeftToItsOwnCopy) {
         });</script>)");
     cargar(url("/padre.html"));
     // The same-origin frame after the cross-origin one is still installed by the same pass.
-    ASSERT_TRUE(runUntil([&] {
-        return evaluar("String(informes.indexOf('propio:true') >= 0)") == "true";
-    }, 5s));
+    ASSERT_TRUE(runUntil(
+        [&] { return evaluar("String(informes.indexOf('propio:true') >= 0)") == "true"; }, 5s));
     runFor(1500ms);
     EXPECT_EQ(evaluar("String(informes.indexOf('ajeno:true') >= 0)"), "false");
     EXPECT_EQ(evaluar("String(informes.indexOf('ajeno:false') >= 0)"), "true");

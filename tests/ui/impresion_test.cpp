@@ -1,6 +1,6 @@
-// Print handling with a real web view and notice bar; the PDF print service and the browser are fakes
-// (the real ones would print paper or open a browser). Page prints go through GTK's real print dialog,
-// answered by the test with the print-to-file printer.
+// Print handling with a real web view and notice bar; the PDF print service and the browser are
+// fakes (the real ones would print paper or open a browser). Page prints go through GTK's real
+// print dialog, answered by the test with the print-to-file printer.
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,8 @@ GtkPrintUnixDialog* dialogoAbierto() {
     auto* toplevels = gtk_window_get_toplevels();
     for (guint i = 0; i < g_list_model_get_n_items(toplevels); ++i) {
         auto window = adopt(G_OBJECT(g_list_model_get_item(toplevels, i)));
-        if (GTK_IS_PRINT_UNIX_DIALOG(window.get()) && gtk_widget_get_visible(GTK_WIDGET(window.get())))
+        if (GTK_IS_PRINT_UNIX_DIALOG(window.get()) &&
+            gtk_widget_get_visible(GTK_WIDGET(window.get())))
             return GTK_PRINT_UNIX_DIALOG(window.get());
     }
     return nullptr;
@@ -146,13 +147,16 @@ private:
     SourceHandle _respuesta;
 };
 
-std::filesystem::path carpeta() { return g_get_user_cache_dir(); }
+std::filesystem::path carpeta() {
+    return g_get_user_cache_dir();
+}
 
 // A folder that does not exist makes the print job fail.
-std::filesystem::path destinoImposible() { return carpeta() / "no-existe" / "pagina.pdf"; }
+std::filesystem::path destinoImposible() {
+    return carpeta() / "no-existe" / "pagina.pdf";
+}
 
-const std::string paginaEnOtraParte =
-    R"({"tipo":"pagina","url":"https://portal.example/es/otra"})";
+const std::string paginaEnOtraParte = R"({"tipo":"pagina","url":"https://portal.example/es/otra"})";
 
 } // namespace
 
@@ -168,8 +172,9 @@ TEST(Impresion, PdfGoesToThePrintServiceAsItIsUnderTheJobName) {
 
 TEST(Impresion, MessagesThatAreNoPrintRequestPrintAndShowNothing) {
     Banco banco;
-    for (const char* mensaje : {"", "[]", R"("pdf")", R"({"tipo":"pdf","datos":""})",
-                                R"({"tipo":"pdf","datos":"%%%%","url":"https://portal.example/"})"}) {
+    for (const char* mensaje :
+         {"", "[]", R"("pdf")", R"({"tipo":"pdf","datos":""})",
+          R"({"tipo":"pdf","datos":"%%%%","url":"https://portal.example/"})"}) {
         SCOPED_TRACE(mensaje);
         banco.imprimirMensaje(mensaje);
     }
@@ -207,14 +212,27 @@ TEST(Impresion, FailedPagePrintOpensTheBrowserWithATranslatedNotice) {
         std::vector<std::string> avisos;
     };
     const Caso casos[] = {
-        {"en", false, paginaEnOtraParte, {"https://portal.example/es/otra"},
+        {"en",
+         false,
+         paginaEnOtraParte,
+         {"https://portal.example/es/otra"},
          {"Opening the page in your browser to print it…"}},
-        {"it", false, paginaEnOtraParte, {"https://portal.example/es/otra"},
+        {"it",
+         false,
+         paginaEnOtraParte,
+         {"https://portal.example/es/otra"},
          {"Apertura della pagina nel browser per stamparla…"}},
-        {"es", false, paginaEnOtraParte, {"https://portal.example/es/otra"},
+        {"es",
+         false,
+         paginaEnOtraParte,
+         {"https://portal.example/es/otra"},
          {"Abriendo la página en el navegador para imprimirla…"}},
         {"es", true, paginaEnOtraParte, {}, {"No se ha podido imprimir"}},
-        {"es", false, R"({"tipo":"pagina","url":"no es una dirección"})", {}, {"No se ha podido imprimir"}},
+        {"es",
+         false,
+         R"({"tipo":"pagina","url":"no es una dirección"})",
+         {},
+         {"No se ha podido imprimir"}},
         // Only web addresses are handed to the desktop's handlers.
         {"en", false, R"({"tipo":"pagina","url":"file:///etc/passwd"})", {}, {"Could not print"}},
         {"es", false, R"({"tipo":"pagina"})", {}, {}},

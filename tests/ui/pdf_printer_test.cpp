@@ -65,7 +65,8 @@ TEST(GtkPdfPrinter, PrintsEveryPageOfTheDocument) {
 
 TEST(GtkPdfPrinter, BytesThatAreNotAPdfFailClearly) {
     GtkPdfPrinter printer(salida());
-    for (std::string bytes : {std::string(), std::string("<html>no</html>"), std::string("%PDF-1.4\n")}) {
+    for (std::string bytes :
+         {std::string(), std::string("<html>no</html>"), std::string("%PDF-1.4\n")}) {
         SCOPED_TRACE(bytes);
         auto task = printer.printPdf({bytes.begin(), bytes.end()}, "Quelvaris");
         EXPECT_THROW(runTask(std::move(task)), std::invalid_argument);

@@ -9,7 +9,9 @@ using namespace quelvaris;
 
 namespace {
 
-std::vector<std::uint8_t> bytes(std::string_view s) { return {s.begin(), s.end()}; }
+std::vector<std::uint8_t> bytes(std::string_view s) {
+    return {s.begin(), s.end()};
+}
 
 struct Caso {
     const char* mensaje;
@@ -44,10 +46,15 @@ TEST(ImpresionDesde, ReadsOnlyWellFormedPrintRequests) {
         {R"({"tipo":"pdf","datos":"AA=="})", true, std::vector<std::uint8_t>{0}, {}},
         {R"({"tipo":"pdf","datos":"})", false, {}, {}},
         {R"({"tipo":"pdf","datos":"AA==x"})", false, {}, {}},
-        {R"({"tipo":"pdf","datos":"AA==","url":"https://x.example/"})", true,
-         std::vector<std::uint8_t>{0}, {}},
+        {R"({"tipo":"pdf","datos":"AA==","url":"https://x.example/"})",
+         true,
+         std::vector<std::uint8_t>{0},
+         {}},
         // Everything else is a page print; the address only when it is text.
-        {R"({"tipo":"pagina","url":"https://portal.example/a"})", true, {}, "https://portal.example/a"},
+        {R"({"tipo":"pagina","url":"https://portal.example/a"})",
+         true,
+         {},
+         "https://portal.example/a"},
         {R"({"url":"https://portal.example/b"})", true, {}, "https://portal.example/b"},
         {R"({"tipo":"PDF","datos":"AA=="})", true, {}, {}},
         {R"({"tipo":1,"url":5})", true, {}, {}},
