@@ -39,7 +39,8 @@ void applyLocale(const std::string& idioma) {
 
 } // namespace
 
-MyApp::MyApp(std::string idioma) : Gtk::Box(Gtk::Orientation::VERTICAL), _idioma(std::move(idioma)) {
+MyApp::MyApp(std::string idioma)
+    : Gtk::Box(Gtk::Orientation::VERTICAL), _idioma(std::move(idioma)) {
     _scope.declare<AuthProvider>(fresh<AuthProvider>());
     _scope.declare<ComunidadProvider>(fresh<ComunidadProvider>());
     _scope.declare<EdificioProvider>(fresh<EdificioProvider>());
@@ -87,6 +88,10 @@ void MyApp::build() {
 
 void MyApp::applyTheme() {
     const bool dark = adw_style_manager_get_dark(adw_style_manager_get_default());
+    // Rebuilds for a new language change nothing here: only a change of brightness swaps the sheet.
+    if (_dark == dark)
+        return;
+    _dark = dark;
     if (!_css) {
         _css = Gtk::CssProvider::create();
         Gtk::StyleContext::add_provider_for_display(get_display(), _css,
@@ -127,7 +132,8 @@ Task<> main(GtkWindow* window) {
     std::string idioma = co_await idiomaInicial();
     auto* root = Gtk::make_managed<MyApp>(std::move(idioma));
     if (ADW_IS_APPLICATION_WINDOW(window))
-        adw_application_window_set_content(ADW_APPLICATION_WINDOW(window), root->Gtk::Widget::gobj());
+        adw_application_window_set_content(ADW_APPLICATION_WINDOW(window),
+                                           root->Gtk::Widget::gobj());
     else
         gtk_window_set_child(window, root->Gtk::Widget::gobj());
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include <adwaita.h>
@@ -35,6 +36,7 @@ private:
     Gtk::Stack _navigator;
     DesktopWebviewScreen* _home = nullptr;
     Glib::RefPtr<Gtk::CssProvider> _css;
+    std::optional<bool> _dark;
     SignalConnection _darkChanged;
     SignalConnection _dpiChanged;
 };

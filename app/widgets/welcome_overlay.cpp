@@ -183,24 +183,19 @@ Gtk::Widget& WelcomeOverlay::_selectorIdioma() {
 }
 
 Gtk::Widget& WelcomeOverlay::_logo() {
-    auto* logo = Gtk::make_managed<Gtk::Box>();
+    // An image draws its icon centred in whatever size the style sheet gives it.
+    auto* logo = Gtk::make_managed<Gtk::Image>();
+    logo->set_from_icon_name("quelvaris-edificio-relleno-symbolic");
     logo->add_css_class("logo");
-    auto* icon = Gtk::make_managed<Gtk::Image>();
-    icon->set_from_icon_name("quelvaris-edificio-relleno-symbolic");
-    icon->set_expand(true);
-    logo->append(*icon);
     return *logo;
 }
 
 Gtk::Widget& WelcomeOverlay::_punto(const char* icon, Gtk::Label*& texto) {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 14);
-    auto* tile = Gtk::make_managed<Gtk::Box>();
+    auto* tile = Gtk::make_managed<Gtk::Image>();
+    tile->set_from_icon_name(icon);
     tile->add_css_class("punto-icono");
     tile->set_valign(Gtk::Align::CENTER);
-    auto* image = Gtk::make_managed<Gtk::Image>();
-    image->set_from_icon_name(icon);
-    image->set_expand(true);
-    tile->append(*image);
     row->append(*tile);
     texto = &etiqueta("punto-texto");
     texto->add_css_class("principal");

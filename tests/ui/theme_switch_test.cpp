@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "main.h"
+#include "plugins/preferences_store.h"
+#include "screens/desktop_webview_screen.h"
+#include "support/main_loop.h"
+#include "support/render.h"
+#include "widgets/welcome_overlay.h"
+
+using namespace quelvaris;
+using namespace quelvaris::testing;
+
+namespace {
+
+constexpr std::uint32_t kLightPage = 0xFFF8FAFC, kDarkPage = 0xFF0F172A;
+
+class ThemeSwitch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registry.preferences = std::make_unique<JsonPreferencesStore>();
+        setPlugins(&registry);
+        adw_style_manager_set_color_scheme(adw_style_manager_get_default(),
+                                           ADW_COLOR_SCHEME_FORCE_LIGHT);
+        window = adw_application_window_new(nullptr);
+        gtk_window_set_default_size(GTK_WINDOW(window), 900, 700);
+    }
+    void TearDown() override {
+        gtk_window_destroy(GTK_WINDOW(window));
+        setPlugins(nullptr);
+    }
+
+    Plugins registry;
+    GtkWidget* window = nullptr;
+};
+
+// The colour of the page at a corner, sampled once per frame until it is `target`; gives every
+// colour seen.
+std::set<std::uint32_t> coloursUntil(Gtk::Widget& page, std::uint32_t target) {
+    std::set<std::uint32_t> seen;
+    for (int frame = 0; frame < 300; ++frame) {
+        runFor(std::chrono::milliseconds(16));
+        if (auto texture = render(page)) {
+            auto colour = pixel(texture.get(), 4, 4);
+            seen.insert(colour);
+            if (colour == target)
+                break;
+        }
+    }
+    return seen;
+}
+
+} // namespace
+
+TEST_F(ThemeSwitch, AppearanceChangeSwitchesThePageColoursAndKeepsThePage) {
+    runTask(main(GTK_WINDOW(window)));
+    auto* app = dynamic_cast<MyApp*>(
+        Glib::wrap(adw_application_window_get_content(ADW_APPLICATION_WINDOW(window))));
+    ASSERT_TRUE(app);
+    gtk_window_present(GTK_WINDOW(window));
+    auto& screen = app->home();
+    ASSERT_TRUE(runUntil([&] { return screen.bienvenida() != nullptr; })) << "a first run";
+    auto* overlay = screen.bienvenida();
+
+    EXPECT_TRUE(coloursUntil(*overlay, kLightPage).contains(kLightPage));
+    adw_style_manager_set_color_scheme(adw_style_manager_get_default(),
+                                       ADW_COLOR_SCHEME_FORCE_DARK);
+    ASSERT_TRUE(coloursUntil(*overlay, kDarkPage).contains(kDarkPage));
+    EXPECT_TRUE(app->has_css_class("dark"));
+    EXPECT_EQ(screen.bienvenida(), overlay) << "the screen and its layers stay";
+
+    adw_style_manager_set_color_scheme(adw_style_manager_get_default(),
+                                       ADW_COLOR_SCHEME_FORCE_LIGHT);
+    EXPECT_TRUE(coloursUntil(*overlay, kLightPage).contains(kLightPage));
+    EXPECT_FALSE(app->has_css_class("dark"));
+}
+
+namespace {
+
+// One of each themed component, on a page.
+Gtk::Widget& themedSample(AdwToastOverlay*& toasts) {
+    auto* page = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 12);
+    page->add_css_class("pagina");
+    page->set_margin(0);
+    auto* title = Gtk::make_managed<Gtk::Label>("Display small 24 / 600");
+    title->add_css_class("display-small");
+    page->append(*title);
+    auto* body = Gtk::make_managed<Gtk::Label>("Body medium 14");
+    body->add_css_class("body-medium");
+    page->append(*body);
+    auto* card = Gtk::make_managed<Gtk::Label>("Card");
+    card->add_css_class("card");
+    card->set_size_request(-1, 60);
+    page->append(*card);
+    auto* entry = Gtk::make_managed<Gtk::Entry>();
+    entry->set_placeholder_text("Input field");
+    page->append(*entry);
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
+    for (auto [label, cls] :
+         {std::pair{"Filled", "suggested-action"}, {"Outlined", "outlined"}, {"Text", "flat"}}) {
+        auto* b = Gtk::make_managed<Gtk::Button>(label);
+        b->add_css_class(cls);
+        row->append(*b);
+    }
+    page->append(*row);
+    toasts = ADW_TOAST_OVERLAY(adw_toast_overlay_new());
+    adw_toast_overlay_set_child(toasts, page->Gtk::Widget::gobj());
+    auto* toast = adw_toast_new("A notice");
+    adw_toast_set_timeout(toast, 0);
+    adw_toast_overlay_add_toast(toasts, toast);
+    return *Glib::wrap(GTK_WIDGET(toasts));
+}
+
+} // namespace
+
+TEST_F(ThemeSwitch, RendersTheWelcomeAndAThemedSampleForPeopleToLookAt) {
+    runTask(main(GTK_WINDOW(window)));
+    auto* app = dynamic_cast<MyApp*>(
+        Glib::wrap(adw_application_window_get_content(ADW_APPLICATION_WINDOW(window))));
+    ASSERT_TRUE(app);
+    gtk_window_present(GTK_WINDOW(window));
+    ASSERT_TRUE(runUntil([&] { return app->home().bienvenida() != nullptr; }));
+
+    AdwToastOverlay* toasts = nullptr;
+    Gtk::Window sampleWindow;
+    sampleWindow.set_default_size(420, 420);
+    sampleWindow.set_child(themedSample(toasts));
+    sampleWindow.present();
+
+    for (auto [scheme, name] : {std::pair{ADW_COLOR_SCHEME_FORCE_LIGHT, "light"},
+                                {ADW_COLOR_SCHEME_FORCE_DARK, "dark"}}) {
+        adw_style_manager_set_color_scheme(adw_style_manager_get_default(), scheme);
+        // Past the entrance and the theme switch.
+        runFor(std::chrono::milliseconds(1800));
+        auto welcome = savePng(*app, std::string("welcome_") + name);
+        auto sample = savePng(sampleWindow, std::string("theme_sample_") + name);
+        EXPECT_TRUE(std::filesystem::exists(welcome));
+        EXPECT_TRUE(std::filesystem::exists(sample));
+    }
+}
