@@ -133,8 +133,11 @@ UpdateService::UpdateService(Ref<SoupSession> client, Clock now)
     : _client(std::move(client)), _now(std::move(now)) {}
 
 Task<std::optional<UpdateInfo>> UpdateService::check() {
+    // Awaited tasks that may throw are named: g++ 12 destroys the temporaries of a co_await
+    // expression twice when the awaited task throws.
     try {
-        co_return co_await _check();
+        auto checking = _check();
+        co_return co_await checking;
     } catch (...) {
         // Every failure means that nothing is offered; the user is told nothing.
         co_return std::nullopt;
@@ -142,12 +145,14 @@ Task<std::optional<UpdateInfo>> UpdateService::check() {
 }
 
 Task<bool> UpdateService::_snoozeActivo() {
-    auto until = co_await plugins().preferences->getInt(snoozeKey);
+    auto reading = plugins().preferences->getInt(snoozeKey);
+    auto until = co_await reading;
     co_return until && _now() < *until;
 }
 
 Task<std::optional<UpdateInfo>> UpdateService::_check() {
-    if (co_await _snoozeActivo())
+    auto snooze = _snoozeActivo();
+    if (co_await snooze)
         co_return std::nullopt;
 
     // The time in the address keeps every cache on the way from answering with an old manifest.
@@ -181,7 +186,8 @@ Task<std::optional<UpdateInfo>> UpdateService::_check() {
     if (!info || runningBuild() >= info->build)
         co_return std::nullopt;
     if (!info->mandatory) {
-        auto skipped = co_await plugins().preferences->getInt(skippedKey);
+        auto reading = plugins().preferences->getInt(skippedKey);
+        auto skipped = co_await reading;
         if (skipped == info->build)
             co_return std::nullopt;
     }
@@ -189,11 +195,13 @@ Task<std::optional<UpdateInfo>> UpdateService::_check() {
 }
 
 Task<> UpdateService::posponer() {
-    co_await plugins().preferences->setInt(snoozeKey, _now() + snoozeMs);
+    auto storing = plugins().preferences->setInt(snoozeKey, _now() + snoozeMs);
+    co_await storing;
 }
 
 Task<> UpdateService::omitir(const UpdateInfo& info) {
-    co_await plugins().preferences->setInt(skippedKey, info.build);
+    auto storing = plugins().preferences->setInt(skippedKey, info.build);
+    co_await storing;
 }
 
 std::string UpdateService::carpetaDescargas() {
@@ -208,7 +216,8 @@ std::string UpdateService::carpetaDescargas() {
 Task<std::string> UpdateService::descargar(UpdateInfo info,
                                            std::function<void(std::optional<double>)> onProgress) {
     auto message = newRequest("GET", info.url);
-    auto body = co_await send(_client.get(), message.get(), nullptr);
+    auto sending = send(_client.get(), message.get(), nullptr);
+    auto body = co_await sending;
     auto status = soup_message_get_status(message.get());
     if (status != SOUP_STATUS_OK)
         throw UpdateException("Descarga fallida (HTTP " + std::to_string(status) + ")");
