@@ -59,16 +59,18 @@ std::string decodeBody(SoupMessage* message, GBytes* body) {
         g_hash_table_destroy(params);
     }
     if (charset.empty())
-        charset = type && g_ascii_strcasecmp(type, "application/json") == 0 ? "UTF-8" : "ISO-8859-1";
+        charset =
+            type && g_ascii_strcasecmp(type, "application/json") == 0 ? "UTF-8" : "ISO-8859-1";
 
     gsize size = 0;
     auto* data = static_cast<const char*>(g_bytes_get_data(body, &size));
     auto convert = [&](const char* from) {
         GError* error = nullptr;
         gsize written = 0;
-        GCharPtr text(g_convert(data, static_cast<gssize>(size), "UTF-8", from, nullptr, &written,
-                                &error));
-        if (error && error->domain == G_CONVERT_ERROR && error->code == G_CONVERT_ERROR_NO_CONVERSION) {
+        GCharPtr text(
+            g_convert(data, static_cast<gssize>(size), "UTF-8", from, nullptr, &written, &error));
+        if (error && error->domain == G_CONVERT_ERROR &&
+            error->code == G_CONVERT_ERROR_NO_CONVERSION) {
             g_error_free(error);
             return std::optional<std::string>();
         }
@@ -84,8 +86,8 @@ std::string decodeBody(SoupMessage* message, GBytes* body) {
 class OutputFile {
 public:
     explicit OutputFile(const std::string& path)
-        : _path(path), _fd(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW,
-                                0600)) {
+        : _path(path),
+          _fd(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600)) {
         if (_fd < 0)
             failErrno(path);
     }
@@ -127,7 +129,9 @@ Ref<SoupSession> newUpdateClient() {
     return session;
 }
 
-std::int64_t systemClock() { return g_get_real_time() / 1000; }
+std::int64_t systemClock() {
+    return g_get_real_time() / 1000;
+}
 
 UpdateService::UpdateService(Ref<SoupSession> client, Clock now)
     : _client(std::move(client)), _now(std::move(now)) {}
@@ -147,7 +151,7 @@ Task<std::optional<UpdateInfo>> UpdateService::check() {
 Task<bool> UpdateService::_snoozeActivo() {
     auto reading = plugins().preferences->getInt(snoozeKey);
     auto until = co_await reading;
-    co_return until && _now() < *until;
+    co_return until&& _now() < *until;
 }
 
 Task<std::optional<UpdateInfo>> UpdateService::_check() {
@@ -156,8 +160,8 @@ Task<std::optional<UpdateInfo>> UpdateService::_check() {
         co_return std::nullopt;
 
     // The time in the address keeps every cache on the way from answering with an old manifest.
-    auto message = newRequest("GET", hosts().portalOrigin() + "/downloads/latest.json?t=" +
-                                         std::to_string(_now()));
+    auto message = newRequest("GET", hosts().portalOrigin() +
+                                         "/downloads/latest.json?t=" + std::to_string(_now()));
     soup_message_headers_replace(soup_message_get_request_headers(message.get()), "Cache-Control",
                                  "no-cache");
 

@@ -65,6 +65,10 @@ Gtk::Label* label(Gtk::Box& box, const char* cssClass) {
     l->set_xalign(0);
     l->set_wrap(true);
     l->set_wrap_mode(Pango::WrapMode::WORD_CHAR);
+    // The scrolled middle measures its natural height without a width (GTK 4.8): a line length
+    // near the dialog's inner width keeps that height close to the real one.
+    l->set_max_width_chars(50);
+    l->set_hexpand(true);
     box.append(*l);
     return l;
 }
@@ -81,7 +85,8 @@ gboolean trapFocus(GtkWidget* widget, GtkDirectionType direction) {
 class TrapsFocus : public Glib::ExtraClassInit {
 public:
     TrapsFocus()
-        : Glib::ExtraClassInit([](void* klass, void*) { GTK_WIDGET_CLASS(klass)->focus = trapFocus; }) {}
+        : Glib::ExtraClassInit(
+              [](void* klass, void*) { GTK_WIDGET_CLASS(klass)->focus = trapFocus; }) {}
 };
 
 // The modal layer: a dimming barrier over the whole window holding the dialog, at most 440 px wide
@@ -136,8 +141,7 @@ UpdateDialog::UpdateDialog(UpdateInfo info, std::shared_ptr<UpdateService> servi
                            ProviderScope& scope, std::function<void()> salir,
                            std::shared_ptr<Event> cerrado)
     : Glib::ObjectBase("QuelvarisUpdateDialog"), Gtk::Box(Gtk::Orientation::VERTICAL),
-      _info(std::move(info)),
-      _service(std::move(service)), _scope(scope), _salir(std::move(salir)),
+      _info(std::move(info)), _service(std::move(service)), _scope(scope), _salir(std::move(salir)),
       _cerrado(std::move(cerrado)) {
     installCss();
     add_css_class("update-barrier");
@@ -160,10 +164,13 @@ UpdateDialog::UpdateDialog(UpdateInfo info, std::shared_ptr<UpdateService> servi
     circulo->add_css_class("icono-circulo");
     circulo->set_size_request(44, 44);
     circulo->set_valign(Gtk::Align::CENTER);
+    circulo->set_hexpand(false);
     auto* icono = Gtk::make_managed<Gtk::Image>();
     icono->set_from_icon_name("document-save-symbolic");
     icono->set_pixel_size(24);
-    icono->set_expand(true);
+    icono->set_halign(Gtk::Align::CENTER);
+    icono->set_valign(Gtk::Align::CENTER);
+    icono->set_hexpand(true);
     circulo->append(*icono);
     cabecera->append(*circulo);
     auto* tituloCaja = Gtk::make_managed<Gtk::Box>();
@@ -263,8 +270,8 @@ void UpdateDialog::build() {
     auto& idiomas = _scope.read<TraduccionesProvider>();
     const auto& t = idiomas.translations();
     _titulo->set_text(std::string(texto(t, "actualizacion_disponible")));
-    _nuevaVersion->set_text(
-        replaceAll(std::string(texto(t, "actualizacion_nueva_version")), "{version}", _info.version));
+    _nuevaVersion->set_text(replaceAll(std::string(texto(t, "actualizacion_nueva_version")),
+                                       "{version}", _info.version));
 
     auto notas = _info.notasPara(idiomas.idioma());
     _novedades->set_visible(notas.has_value());

@@ -69,7 +69,9 @@ protected:
     void setRunningBuild(const std::string& build) {
         plugins.packageInfo = std::make_unique<BuildPackageInfo>("1.0", build);
     }
-    RecordingLauncher& launcher() { return static_cast<RecordingLauncher&>(*plugins.processLauncher); }
+    RecordingLauncher& launcher() {
+        return static_cast<RecordingLauncher&>(*plugins.processLauncher);
+    }
 
     void serveManifest(const json& manifest) {
         servedManifest = manifest.dump();
@@ -132,13 +134,11 @@ TEST_F(UpdateServiceTest, CheckOffersOnlyAWellFormedNewerBuild) {
          std::nullopt},
         {"JSON without charset is UTF-8", 200, "application/json", body("\xc3\xa9"), "42", "é"},
         {"named charset", 200, "application/json; charset=iso-8859-15", body("\xa4"), "42", "€"},
-        {"other type without charset is Latin-1", 200, "text/plain", body("\xc3\xa9"), "42",
-         "Ã©"},
+        {"other type without charset is Latin-1", 200, "text/plain", body("\xc3\xa9"), "42", "Ã©"},
         {"unknown charset is Latin-1", 200, "application/json; charset=x-nothing", body("\xe9"),
          "42", "é"},
         {"no content type is Latin-1", 200, nullptr, body("\xe9"), "42", "é"},
-        {"invalid UTF-8", 200, "application/json; charset=utf-8", body("\xe9"), "42",
-         std::nullopt},
+        {"invalid UTF-8", 200, "application/json; charset=utf-8", body("\xe9"), "42", std::nullopt},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -263,9 +263,9 @@ void serveChunked(HttpsServer& server, const std::string& path, std::string body
 class UpdateDownloadTest : public UpdateServiceTest {
 protected:
     std::string download(const UpdateInfo& info) {
-        return runTask(service.descargar(info, [this](std::optional<double> p) {
-            progress.push_back(p);
-        }), 30s);
+        return runTask(
+            service.descargar(info, [this](std::optional<double> p) { progress.push_back(p); }),
+            30s);
     }
     std::string downloadFailure(const UpdateInfo& info) {
         try {
@@ -315,9 +315,9 @@ TEST_F(UpdateDownloadTest, StatusOtherThan200NamesTheCodeAndWritesNothing) {
         SCOPED_TRACE(status);
         server.serve("/s" + std::to_string(status), installer.bytes, "application/octet-stream",
                      status);
-        EXPECT_EQ(downloadFailure(infoFor(server.url("/s" + std::to_string(status)),
-                                          installer.digest)),
-                  "Descarga fallida (HTTP " + std::to_string(status) + ")");
+        EXPECT_EQ(
+            downloadFailure(infoFor(server.url("/s" + std::to_string(status)), installer.digest)),
+            "Descarga fallida (HTTP " + std::to_string(status) + ")");
         EXPECT_FALSE(std::filesystem::exists(target("s" + std::to_string(status))));
     }
 }
@@ -328,8 +328,8 @@ TEST_F(UpdateDownloadTest, DigestDecidesAndARejectedFileIsDeleted) {
     std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
     EXPECT_EQ(readFile(download(infoFor(server.url("/setup.deb"), upper))), installer.bytes);
 
-    const std::optional<std::string> rejected[] = {
-        std::nullopt, "", " " + installer.digest, installer.digest + " ", digestOf("other")};
+    const std::optional<std::string> rejected[] = {std::nullopt, "", " " + installer.digest,
+                                                   installer.digest + " ", digestOf("other")};
     for (auto& digest : rejected) {
         SCOPED_TRACE(digest.value_or("(none)"));
         EXPECT_EQ(downloadFailure(infoFor(server.url("/setup.deb"), digest)),
@@ -354,11 +354,11 @@ TEST_F(UpdateDownloadTest, CutConnectionLeavesThePartialFileForTheNextAttempt) {
                                              installer.bytes.data(), installer.bytes.size());
             return;
         }
-        open.push_back(answerRaw(msg,
-                                 "HTTP/1.1 200 OK\r\nContent-Length: " +
-                                     std::to_string(installer.bytes.size()) + "\r\n\r\n" +
-                                     installer.bytes.substr(0, 1000),
-                                 true));
+        open.push_back(answerRaw(
+            msg,
+            "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(installer.bytes.size()) +
+                "\r\n\r\n" + installer.bytes.substr(0, 1000),
+            true));
     });
     auto info = infoFor(server.url("/setup.deb"), installer.digest);
     EXPECT_THROW(download(info), GLibError);
@@ -377,8 +377,8 @@ TEST_F(UpdateDownloadTest, StalledTransferFailsAfterTheInactivityLimit) {
 
     std::vector<Ref<GIOStream>> open;
     server.handle("/setup.deb", [&](SoupServerMessage* msg, const char*) {
-        open.push_back(answerRaw(msg, "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\nstart",
-                                 false));
+        open.push_back(
+            answerRaw(msg, "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\nstart", false));
     });
     auto task = impatient.descargar(infoFor(server.url("/setup.deb"), installer.digest),
                                     [](std::optional<double>) {});
@@ -393,8 +393,9 @@ TEST_F(UpdateDownloadTest, StalledTransferFailsAfterTheInactivityLimit) {
 
 TEST_F(UpdateDownloadTest, InstallStartsXdgOpenWithThePathAlone) {
     EXPECT_TRUE(runTask(service.instalar("/home/u/.cache/quelvaris/updates/a b;rm.deb")));
-    EXPECT_EQ(launcher().started, (std::vector<std::vector<std::string>>{
-                                      {"xdg-open", "/home/u/.cache/quelvaris/updates/a b;rm.deb"}}));
+    EXPECT_EQ(launcher().started,
+              (std::vector<std::vector<std::string>>{
+                  {"xdg-open", "/home/u/.cache/quelvaris/updates/a b;rm.deb"}}));
     launcher().fail = true;
     EXPECT_THROW(runTask(service.instalar("/x")), std::runtime_error);
 }

@@ -9,6 +9,7 @@
 #include "providers/traducciones_provider.h"
 #include "support/https_server.h"
 #include "support/main_loop.h"
+#include "support/render.h"
 #include "widgets/update_dialog.h"
 
 using namespace quelvaris;
@@ -25,9 +26,8 @@ public:
 };
 
 std::string sha256(const std::string& bytes) {
-    char* digest = g_compute_checksum_for_data(G_CHECKSUM_SHA256,
-                                               reinterpret_cast<const guchar*>(bytes.data()),
-                                               bytes.size());
+    char* digest = g_compute_checksum_for_data(
+        G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
     std::string text = digest;
     g_free(digest);
     return text;
@@ -58,8 +58,8 @@ protected:
             }
             auto body = manifest.dump();
             soup_server_message_set_status(msg, 200, nullptr);
-            soup_server_message_set_response(msg, "application/json", SOUP_MEMORY_COPY,
-                                             body.data(), body.size());
+            soup_server_message_set_response(msg, "application/json", SOUP_MEMORY_COPY, body.data(),
+                                             body.size());
         });
         server.handle("/downloads/setup.deb",
                       [this](SoupServerMessage* msg, const char*) { installer(msg); });
@@ -175,7 +175,9 @@ protected:
     void setIdioma(const char* code) {
         runTask(scope.read<TraduccionesProvider>().setIdioma(code));
     }
-    RecordingLauncher& launcher() { return static_cast<RecordingLauncher&>(*plugins.processLauncher); }
+    RecordingLauncher& launcher() {
+        return static_cast<RecordingLauncher&>(*plugins.processLauncher);
+    }
 
     // A raw answer on the installer's connection, which the test then feeds.
     void streamInstaller(const std::string& head) {
@@ -236,6 +238,29 @@ TEST_F(UpdateDialogTest, OfferSpeaksTheCurrentLanguage) {
         setIdioma(c.idioma);
         EXPECT_EQ(labels(), c.labels);
         EXPECT_EQ(buttons(), c.buttons);
+    }
+}
+
+TEST_F(UpdateDialogTest, DialogTakesItsColoursFromTheThemeBrightness) {
+    open(offer(true));
+    Gtk::Widget* card = nullptr;
+    visit(*dialog(), [&](Gtk::Widget& w) {
+        if (w.has_css_class("update-dialog"))
+            card = &w;
+        return card != nullptr;
+    });
+    for (auto [dark, background] : {std::pair{false, 0xFFFFFFFFu}, {true, 0xFF1E293Bu}}) {
+        SCOPED_TRACE(dark);
+        // The root carries "dark" in the dark theme.
+        if (dark)
+            capas->add_css_class("dark");
+        runFor(100ms);
+        double x = 0, y = 0;
+        card->translate_coordinates(*window, card->get_width() / 2.0, 6, x, y);
+        auto shot = render(*window);
+        ASSERT_TRUE(shot);
+        EXPECT_EQ(pixel(shot.get(), int(x), int(y)), background);
+        savePng(*window, dark ? "update_dialog_dark" : "update_dialog_light");
     }
 }
 
@@ -319,7 +344,8 @@ TEST_F(UpdateDialogTest, DownloadShowsProgressThenHandsOverAndQuitsOneSecondLate
 
     // The manifest's size (1000) is the total; halves round away from zero.
     size_t sent = 0;
-    for (auto [bytes, text] : {std::pair{125, "Descargando… 13%"}, {870, "Descargando… 100%"},
+    for (auto [bytes, text] : {std::pair{125, "Descargando… 13%"},
+                               {870, "Descargando… 100%"},
                                {5, "Descargando… 100%"}}) {
         send(chunk(installerBytes.substr(sent, bytes)));
         sent += bytes;
@@ -342,7 +368,8 @@ TEST_F(UpdateDialogTest, FailedDownloadShowsWhyAndRetryStartsAfresh) {
     open(m);
     press("Descargar e instalar");
     ASSERT_TRUE(runUntil([&] { return shows("Descarga fallida (HTTP 404)"); }));
-    EXPECT_EQ(buttons(), (std::vector<std::string>{"Omitir esta versión", "Ahora no", "Reintentar"}));
+    EXPECT_EQ(buttons(),
+              (std::vector<std::string>{"Omitir esta versión", "Ahora no", "Reintentar"}));
 
     // Retry: no error, an unknown total shows the downloading text alone.
     streamInstaller("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n");
@@ -381,7 +408,7 @@ TEST_F(UpdateDialogTest, ScreenGoneBeforeTheCheckEndsShowsNothing) {
     auto body = manifest.dump();
     soup_server_message_set_status(heldManifest, 200, nullptr);
     soup_server_message_set_response(heldManifest, "application/json", SOUP_MEMORY_COPY,
-                                      body.data(), body.size());
+                                     body.data(), body.size());
     soup_server_message_unpause(heldManifest);
     ASSERT_TRUE(runUntil([&] { return check->done(); }));
     EXPECT_FALSE(dialog());
