@@ -65,9 +65,15 @@ TEST_F(PreAutenticacionTest, SignInAddressesBecomeACookieAndTheAddressToOpen) {
         {docs("/auth/token?redirect=editar/9&token=t2"), docs("/auth/editar/9"), "t2"},
         {docs("/auth/token?token=abc&redirect=https%3A%2F%2Fotro.example.org%2Fz"),
          "https://otro.example.org/z", "abc"},
-        // An empty redirect would load the token as the page's address: the editor's root opens
-        // instead.
+        // A redirect that is empty or blank, leads back to the sign-in address or does not resolve
+        // would load the token as the page's address: the editor's root opens instead.
         {docs("/auth/token?token=abc&redirect="), docs("/"), "abc"},
+        {docs("/auth/token?token=abc&redirect=+"), docs("/"), "abc"},
+        {docs("/auth/token?token=abc&redirect=%3Ftoken%3Dabc"), docs("/"), "abc"},
+        {docs("/auth/token?token=abc&redirect=http%3A%2F%2Fh%3Apuerto%2F"), docs("/"), "abc"},
+        // Resolutions that GLib cannot write out.
+        {docs("/auth/token?token=abc&redirect=%2F%2Fc%3A%3Bu"), docs("/"), "abc"},
+        {docs("/auth/token?token=abc&redirect=x%3Ay%2F..%2F%2Fp"), docs("/"), "abc"},
         {"https://DOCS.Quelvaris.LOCALHOST:" + std::to_string(server.port()) +
              "/auth/token?token=Mayus",
          "https://DOCS.Quelvaris.LOCALHOST:" + std::to_string(server.port()) + "/", "Mayus"},
