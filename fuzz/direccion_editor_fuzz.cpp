@@ -1,0 +1,25 @@
+// Addresses a page asks to open, read as the editor's sign-in address. The address opened instead
+// must never be a sign-in address itself (its token would become the page's address), and the
+// cookie must only go to the editor's host.
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "criticos_fatales.h"
+#include "screens/direccion_editor.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // Addresses reach the app as C strings.
+    const std::string url(reinterpret_cast<const char*>(data), size);
+    if (url.find('\0') != std::string::npos)
+        return 0;
+    constexpr const char* editor = "docs.quelvaris.localhost:8443";
+    auto inicio = quelvaris::leerInicioEditor(url, editor);
+    if (!inicio)
+        return 0;
+    if (inicio->token.empty() || inicio->host != "docs.quelvaris.localhost" ||
+        quelvaris::leerInicioEditor(inicio->destino, editor))
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,28 @@
+// Print messages from a page: any text. A PDF read from it must survive the page script's own form.
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include <glib.h>
+
+#include "criticos_fatales.h"
+#include "screens/impresion_mensaje.h"
+
+using quelvaris::Impresion;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    auto impresion = Impresion::desde(std::string(reinterpret_cast<const char*>(data), size));
+    if (!impresion)
+        return 0;
+    if (impresion->pdf && impresion->url)
+        std::abort();
+    if (impresion->pdf && !impresion->pdf->empty()) {
+        char* base64 = g_base64_encode(impresion->pdf->data(), impresion->pdf->size());
+        auto otra = Impresion::desde(std::string(R"({"tipo":"pdf","datos":")") + base64 + "\"}");
+        g_free(base64);
+        if (!otra || otra->pdf != impresion->pdf)
+            std::abort();
+    }
+    return 0;
+}
