@@ -41,6 +41,7 @@ void applyLocale(const std::string& idioma) {
 
 MyApp::MyApp(std::string idioma)
     : Gtk::Box(Gtk::Orientation::VERTICAL), _idioma(std::move(idioma)) {
+    add_css_class("raiz");
     _scope.declare<AuthProvider>(fresh<AuthProvider>());
     _scope.declare<ComunidadProvider>(fresh<ComunidadProvider>());
     _scope.declare<EdificioProvider>(fresh<EdificioProvider>());
@@ -63,10 +64,11 @@ MyApp::MyApp(std::string idioma)
     append(_navigator);
     rootNavigatorKey().attach(_navigator.gobj());
 
-    auto* styles = adw_style_manager_get_default();
-    adw_style_manager_set_color_scheme(styles, ADW_COLOR_SCHEME_DEFAULT);
+    adw_style_manager_set_color_scheme(adw_style_manager_get_default(), ADW_COLOR_SCHEME_DEFAULT);
+    // The display's manager announces the change after it has swapped libadwaita's own colours, so
+    // the app's sheet changes after them and its fade is not cut short.
     _darkChanged = connectSignal<void(AdwStyleManager*, GParamSpec*)>(
-        styles, "notify::dark", [this](AdwStyleManager*, GParamSpec*) { applyTheme(); });
+        adw_style_manager_get_for_display(get_display()->gobj()), "notify::dark", [this](AdwStyleManager*, GParamSpec*) { applyTheme(); });
 
     auto settings = Gtk::Settings::get_default();
     _dpiChanged = connectSignal<void(GtkSettings*, GParamSpec*)>(
@@ -87,7 +89,7 @@ void MyApp::build() {
 }
 
 void MyApp::applyTheme() {
-    const bool dark = adw_style_manager_get_dark(adw_style_manager_get_default());
+    const bool dark = adw_style_manager_get_dark(adw_style_manager_get_for_display(get_display()->gobj()));
     // Rebuilds for a new language change nothing here: only a change of brightness swaps the sheet.
     if (_dark == dark)
         return;
@@ -96,6 +98,11 @@ void MyApp::applyTheme() {
         _css = Gtk::CssProvider::create();
         Gtk::StyleContext::add_provider_for_display(get_display(), _css,
                                                     GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+        // libadwaita turns every transition off while it swaps its colours; the app's own fade
+        // ranks above that.
+        _fade = Gtk::CssProvider::create();
+        _fade->load_from_data(themeTransitionCss());
+        Gtk::StyleContext::add_provider_for_display(get_display(), _fade, kAboveAdwaitaSwitch);
     }
     _css->load_from_data(renderCss(dark ? AppTheme::darkTheme() : AppTheme::lightTheme()));
     if (dark)

@@ -175,6 +175,11 @@ std::string cssColor(Argb argb) {
     return buf;
 }
 
+std::string themeTransitionCss() {
+    return rule(".raiz, .raiz *", "transition-property: background-color, color, border-color; "
+                                  "transition-duration: 200ms; transition-timing-function: linear; ");
+}
+
 std::string renderCss(const AppTheme& t) {
     const auto& c = t.colors;
     std::string css;

@@ -165,6 +165,9 @@ struct AppTheme {
 // The theme as a GTK style sheet for the whole display.
 std::string renderCss(const AppTheme& theme);
 
+// The 200 ms linear fade of the app's own surfaces when the theme changes.
+std::string themeTransitionCss();
+
 // "#RRGGBB" or "rgba(r,g,b,a)" for an ARGB colour.
 std::string cssColor(Argb argb);
 

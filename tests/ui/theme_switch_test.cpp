@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <set>
+#include <tuple>
 
 #include "main.h"
 #include "plugins/preferences_store.h"
@@ -75,6 +76,27 @@ TEST_F(ThemeSwitch, AppearanceChangeSwitchesThePageColoursAndKeepsThePage) {
                                        ADW_COLOR_SCHEME_FORCE_LIGHT);
     EXPECT_TRUE(coloursUntil(*overlay, kLightPage).contains(kLightPage));
     EXPECT_FALSE(app->has_css_class("dark"));
+}
+
+TEST_F(ThemeSwitch, AppearanceChangeFadesThePageRatherThanJumping) {
+    runTask(main(GTK_WINDOW(window)));
+    auto* app = dynamic_cast<MyApp*>(
+        Glib::wrap(adw_application_window_get_content(ADW_APPLICATION_WINDOW(window))));
+    ASSERT_TRUE(app);
+    gtk_window_present(GTK_WINDOW(window));
+    auto& screen = app->home();
+    ASSERT_TRUE(runUntil([&] { return screen.bienvenida() != nullptr; }));
+    auto* overlay = screen.bienvenida();
+    // Past the welcome's entrance, so that frames come at their normal pace.
+    runFor(std::chrono::milliseconds(1600));
+    for (auto [scheme, from, to] : {std::tuple{ADW_COLOR_SCHEME_FORCE_DARK, kLightPage, kDarkPage},
+                                    {ADW_COLOR_SCHEME_FORCE_LIGHT, kDarkPage, kLightPage}}) {
+        ASSERT_TRUE(coloursUntil(*overlay, from).contains(from));
+        adw_style_manager_set_color_scheme(adw_style_manager_get_default(), scheme);
+        auto seen = coloursUntil(*overlay, to);
+        ASSERT_TRUE(seen.contains(to));
+        EXPECT_GT(seen.size(), 2u) << "colours in between the two themes";
+    }
 }
 
 namespace {
