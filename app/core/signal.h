@@ -13,12 +13,14 @@
 
 namespace quelvaris {
 
-class SignalConnection {
+// Something registered on a GObject instance under an id (a signal handler, a tick callback): taken
+// off when its owner goes, and safe when the instance died first.
+template <class Id, void (*Remove)(gpointer instance, Id id)> class InstanceHandle {
 public:
-    SignalConnection() = default;
-    SignalConnection(gpointer instance, gulong id) : _id(id) { g_weak_ref_init(&_instance, instance); }
-    SignalConnection(SignalConnection&& other) noexcept { *this = std::move(other); }
-    SignalConnection& operator=(SignalConnection&& other) noexcept {
+    InstanceHandle() = default;
+    InstanceHandle(gpointer instance, Id id) : _id(id) { g_weak_ref_init(&_instance, instance); }
+    InstanceHandle(InstanceHandle&& other) noexcept { *this = std::move(other); }
+    InstanceHandle& operator=(InstanceHandle&& other) noexcept {
         if (this != &other) {
             disconnect();
             _id = std::exchange(other._id, 0);
@@ -30,9 +32,9 @@ public:
         }
         return *this;
     }
-    SignalConnection(const SignalConnection&) = delete;
-    SignalConnection& operator=(const SignalConnection&) = delete;
-    ~SignalConnection() {
+    InstanceHandle(const InstanceHandle&) = delete;
+    InstanceHandle& operator=(const InstanceHandle&) = delete;
+    ~InstanceHandle() {
         disconnect();
         g_weak_ref_clear(&_instance);
     }
@@ -41,7 +43,7 @@ public:
         if (!_id)
             return;
         if (gpointer instance = g_weak_ref_get(&_instance)) {
-            g_signal_handler_disconnect(instance, _id);
+            Remove(instance, _id);
             g_object_unref(instance);
         }
         g_weak_ref_set(&_instance, nullptr);
@@ -51,8 +53,16 @@ public:
 
 private:
     GWeakRef _instance{};
-    gulong _id = 0;
+    Id _id = 0;
 };
+
+namespace detail {
+inline void disconnectHandler(gpointer instance, gulong id) {
+    g_signal_handler_disconnect(instance, id);
+}
+} // namespace detail
+
+using SignalConnection = InstanceHandle<gulong, &detail::disconnectHandler>;
 
 namespace detail {
 template <class Sig> struct SignalThunk;
