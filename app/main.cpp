@@ -68,7 +68,8 @@ MyApp::MyApp(std::string idioma)
     // The display's manager announces the change after it has swapped libadwaita's own colours, so
     // the app's sheet changes after them and its fade is not cut short.
     _darkChanged = connectSignal<void(AdwStyleManager*, GParamSpec*)>(
-        adw_style_manager_get_for_display(get_display()->gobj()), "notify::dark", [this](AdwStyleManager*, GParamSpec*) { applyTheme(); });
+        adw_style_manager_get_for_display(get_display()->gobj()), "notify::dark",
+        [this](AdwStyleManager*, GParamSpec*) { applyTheme(); });
 
     auto settings = Gtk::Settings::get_default();
     _dpiChanged = connectSignal<void(GtkSettings*, GParamSpec*)>(
@@ -89,7 +90,8 @@ void MyApp::build() {
 }
 
 void MyApp::applyTheme() {
-    const bool dark = adw_style_manager_get_dark(adw_style_manager_get_for_display(get_display()->gobj()));
+    const bool dark =
+        adw_style_manager_get_dark(adw_style_manager_get_for_display(get_display()->gobj()));
     // Rebuilds for a new language change nothing here: only a change of brightness swaps the sheet.
     if (_dark == dark)
         return;

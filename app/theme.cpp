@@ -176,8 +176,9 @@ std::string cssColor(Argb argb) {
 }
 
 std::string themeTransitionCss() {
-    return rule(".raiz, .raiz *", "transition-property: background-color, color, border-color; "
-                                  "transition-duration: 200ms; transition-timing-function: linear; ");
+    return rule(".raiz, .raiz *",
+                "transition-property: background-color, color, border-color; "
+                "transition-duration: 200ms; transition-timing-function: linear; ");
 }
 
 std::string renderCss(const AppTheme& t) {

@@ -58,7 +58,9 @@ void toggleFullscreen(GSimpleAction*, GVariant*, gpointer window) {
         gtk_window_fullscreen(w);
 }
 
-void quit(GSimpleAction*, GVariant*, gpointer app) { g_application_quit(G_APPLICATION(app)); }
+void quit(GSimpleAction*, GVariant*, gpointer app) {
+    g_application_quit(G_APPLICATION(app));
+}
 
 void startup(GApplication* app, gpointer) {
     gtk_window_set_default_icon_name(quelvaris::config::appId);
@@ -109,7 +111,8 @@ int main(int argc, char** argv) {
     // Desktops match windows to the desktop entry by the program's class: make it the app id.
     g_set_prgname(quelvaris::config::appId);
     g_set_application_name("Quelvaris");
-    AdwApplication* app = adw_application_new(quelvaris::config::appId, G_APPLICATION_DEFAULT_FLAGS);
+    AdwApplication* app =
+        adw_application_new(quelvaris::config::appId, G_APPLICATION_DEFAULT_FLAGS);
     g_signal_connect(app, "startup", G_CALLBACK(startup), nullptr);
     g_signal_connect(app, "activate", G_CALLBACK(activate), &host);
     int status = g_application_run(G_APPLICATION(app), argc, argv);

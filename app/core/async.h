@@ -37,7 +37,9 @@ private:
     Ref<GAsyncResult> _result;
 };
 
-template <class Start> GioCall<Start> gioCall(Start start) { return GioCall<Start>(std::move(start)); }
+template <class Start> GioCall<Start> gioCall(Start start) {
+    return GioCall<Start>(std::move(start));
+}
 
 // Cancels its operations when its owner goes.
 class Cancellable {

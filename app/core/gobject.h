@@ -48,8 +48,12 @@ private:
     T* _p = nullptr;
 };
 
-template <class T> Ref<T> adopt(T* p) { return Ref<T>(p); }
-template <class T> Ref<T> retain(T* p) { return adopt(p ? static_cast<T*>(g_object_ref(p)) : p); }
+template <class T> Ref<T> adopt(T* p) {
+    return Ref<T>(p);
+}
+template <class T> Ref<T> retain(T* p) {
+    return adopt(p ? static_cast<T*>(g_object_ref(p)) : p);
+}
 template <class T> Ref<T> sink(T* p) {
     return adopt(p ? static_cast<T*>(g_object_ref_sink(p)) : p);
 }

@@ -7,7 +7,7 @@
 namespace quelvaris {
 
 GTlsCertificate* devTrustedCertificate() {
-    static GTlsCertificate* cert = [] () -> GTlsCertificate* {
+    static GTlsCertificate* cert = []() -> GTlsCertificate* {
         if (!*config::devTrustedCert)
             return nullptr;
         GError* error = nullptr;
@@ -21,7 +21,9 @@ GTlsCertificate* devTrustedCertificate() {
     return cert;
 }
 
-Ref<SoupSession> newHttpSession() { return adopt(soup_session_new()); }
+Ref<SoupSession> newHttpSession() {
+    return adopt(soup_session_new());
+}
 
 namespace {
 gboolean acceptDevCertificate(SoupMessage*, GTlsCertificate* peer, GTlsCertificateFlags, gpointer) {

@@ -12,6 +12,8 @@ Plugins& plugins() {
     return *registry;
 }
 
-void setPlugins(Plugins* r) { registry = r; }
+void setPlugins(Plugins* r) {
+    registry = r;
+}
 
 } // namespace quelvaris

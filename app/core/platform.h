@@ -1,6 +1,6 @@
 #pragma once
-// What the App library needs of the platform. The host implements these and registers them at start;
-// tests register fakes only where the real one would print paper or open a browser.
+// What the App library needs of the platform. The host implements these and registers them at
+// start; tests register fakes only where the real one would print paper or open a browser.
 
 #include <cstdint>
 #include <memory>
@@ -48,8 +48,8 @@ public:
 class PdfPrinter {
 public:
     virtual ~PdfPrinter() = default;
-    // Prints the document as it is, with the user's printer and paper choices. Throws for bytes that
-    // are not a PDF.
+    // Prints the document as it is, with the user's printer and paper choices. Throws for bytes
+    // that are not a PDF.
     virtual Task<> printPdf(std::vector<std::uint8_t> pdf, std::string jobName) = 0;
 };
 

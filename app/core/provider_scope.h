@@ -1,6 +1,6 @@
 #pragma once
-// The root's registry of providers by type. A provider is declared with a factory, made on its first
-// lookup, and released with the scope, in reverse order of declaration.
+// The root's registry of providers by type. A provider is declared with a factory, made on its
+// first lookup, and released with the scope, in reverse order of declaration.
 
 #include <functional>
 #include <memory>

@@ -70,7 +70,9 @@ template <class R, class... A> struct SignalThunk<R(A...)> {
     template <class F> static R call(A... args, gpointer data) {
         return (*static_cast<F*>(data))(args...);
     }
-    template <class F> static void destroy(gpointer data, GClosure*) { delete static_cast<F*>(data); }
+    template <class F> static void destroy(gpointer data, GClosure*) {
+        delete static_cast<F*>(data);
+    }
 };
 } // namespace detail
 

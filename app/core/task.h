@@ -1,10 +1,10 @@
 #pragma once
 // Coroutines on the GLib main context.
 //
-// A Task starts eagerly, like an async function that runs until its first wait, and carries its result
-// or exception to whoever awaits it. It may be dropped un-awaited (fire and forget): the coroutine
-// still runs to its end and frees itself. Everything resumes on the thread that owns the default main
-// context; there are no worker threads.
+// A Task starts eagerly, like an async function that runs until its first wait, and carries its
+// result or exception to whoever awaits it. It may be dropped un-awaited (fire and forget): the
+// coroutine still runs to its end and frees itself. Everything resumes on the thread that owns the
+// default main context; there are no worker threads.
 
 #include <chrono>
 #include <coroutine>
@@ -50,7 +50,8 @@ template <class T> struct PromiseBase {
     // The frame frees itself at the end and hands control to the awaiter, if there is one.
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
-        template <class P> std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept {
+        template <class P>
+        std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept {
             auto state = h.promise().state;
             h.destroy();
             state->done = true;
@@ -124,7 +125,9 @@ private:
 };
 
 // Starts a task whose outcome nobody awaits.
-inline void detach(Task<> task) { (void)task; }
+inline void detach(Task<> task) {
+    (void)task;
+}
 
 // Waits on the main context for the given time.
 struct sleep_for {

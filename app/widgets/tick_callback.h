@@ -18,9 +18,8 @@ public:
     TickCallback() = default;
     template <class F>
     TickCallback(GtkWidget* widget, F functor)
-        : InstanceHandle(widget, gtk_widget_add_tick_callback(widget, &call<F>,
-                                                              new F(std::move(functor)),
-                                                              &destroy<F>)) {}
+        : InstanceHandle(widget, gtk_widget_add_tick_callback(
+                                     widget, &call<F>, new F(std::move(functor)), &destroy<F>)) {}
 
 private:
     template <class F> static gboolean call(GtkWidget*, GdkFrameClock* clock, gpointer data) {

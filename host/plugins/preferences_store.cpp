@@ -130,7 +130,9 @@ Task<> JsonPreferencesStore::setInt(std::string key, std::int64_t value) {
 Task<> JsonPreferencesStore::setBool(std::string key, bool value) {
     return store(std::move(key), json(value));
 }
-Task<> JsonPreferencesStore::remove(std::string key) { return store(std::move(key), json()); }
+Task<> JsonPreferencesStore::remove(std::string key) {
+    return store(std::move(key), json());
+}
 
 Task<> JsonPreferencesStore::persist() {
     const auto generation = ++_generation;
@@ -158,12 +160,19 @@ Task<> JsonPreferencesStore::persist() {
 
     std::string text = _values.dump(2) + "\n";
     GBytesPtr contents(g_bytes_new(text.data(), text.size()));
-    auto file = adopt(g_file_new_for_path(_file.c_str()));
+    // GIO replaces an existing file through a temporary one, but writes a new file in place; a
+    // temporary of our own, renamed over the file, keeps every reader from seeing half a file.
+    auto staging = _file;
+    staging += ".new";
+    auto file = adopt(g_file_new_for_path(staging.c_str()));
     auto result = co_await gioCall([&](GAsyncReadyCallback cb, gpointer data) {
         g_file_replace_contents_bytes_async(file.get(), contents.get(), nullptr, FALSE,
                                             G_FILE_CREATE_PRIVATE, nullptr, cb, data);
     });
     g_file_replace_contents_finish(file.get(), result.get(), nullptr, &error);
+    check(error);
+    auto target = adopt(g_file_new_for_path(_file.c_str()));
+    g_file_move(file.get(), target.get(), G_FILE_COPY_OVERWRITE, nullptr, nullptr, nullptr, &error);
     check(error);
     _written = snapshot;
 }

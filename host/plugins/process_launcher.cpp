@@ -18,7 +18,8 @@ void SpawnProcessLauncher::start(const std::vector<std::string>& argv) {
                   &pid, &error);
     check(error);
     // Reap the child whenever it ends; nobody waits for it.
-    g_child_watch_add(pid, [](GPid p, gint, gpointer) { g_spawn_close_pid(p); }, nullptr);
+    g_child_watch_add(
+        pid, [](GPid p, gint, gpointer) { g_spawn_close_pid(p); }, nullptr);
 }
 
 } // namespace quelvaris

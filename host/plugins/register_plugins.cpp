@@ -2,10 +2,10 @@
 
 #include "plugins/package_info.h"
 #include "plugins/pdf_printer.h"
+#include "plugins/preferences_store.h"
 #include "plugins/process_launcher.h"
 #include "plugins/push_messaging.h"
 #include "plugins/url_launcher.h"
-#include "plugins/preferences_store.h"
 #include "quelvaris/config.h"
 
 namespace quelvaris {

@@ -26,8 +26,8 @@ struct Program {
 
     explicit Program(const fs::path& exe) {
         GError* error = nullptr;
-        process = adopt(g_subprocess_new(G_SUBPROCESS_FLAGS_STDERR_PIPE, &error, exe.c_str(),
-                                         nullptr));
+        process =
+            adopt(g_subprocess_new(G_SUBPROCESS_FLAGS_STDERR_PIPE, &error, exe.c_str(), nullptr));
         check(error);
     }
     ~Program() {

@@ -10,23 +10,25 @@ namespace quelvaris::testing {
 HttpsServer::HttpsServer(bool tls) : _tls(tls) {
     GError* error = nullptr;
     if (tls) {
-        auto cert = adopt(g_tls_certificate_new_from_files(QUELVARIS_TEST_CERT, QUELVARIS_TEST_KEY,
-                                                           &error));
+        auto cert = adopt(
+            g_tls_certificate_new_from_files(QUELVARIS_TEST_CERT, QUELVARIS_TEST_KEY, &error));
         check(error);
         _server = adopt(soup_server_new("tls-certificate", cert.get(), nullptr));
     } else {
         _server = adopt(soup_server_new(nullptr, nullptr));
     }
     auto options = tls ? SOUP_SERVER_LISTEN_HTTPS : SoupServerListenOptions(0);
-    soup_server_listen_local(_server.get(), 0, SoupServerListenOptions(options | SOUP_SERVER_LISTEN_IPV4_ONLY),
-                             &error);
+    soup_server_listen_local(
+        _server.get(), 0, SoupServerListenOptions(options | SOUP_SERVER_LISTEN_IPV4_ONLY), &error);
     check(error);
     GSList* uris = soup_server_get_uris(_server.get());
     _port = g_uri_get_port(static_cast<GUri*>(uris->data));
     g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
 }
 
-HttpsServer::~HttpsServer() { soup_server_disconnect(_server.get()); }
+HttpsServer::~HttpsServer() {
+    soup_server_disconnect(_server.get());
+}
 
 void HttpsServer::handle(const std::string& prefix, Handler handler) {
     auto* owned = new Handler(std::move(handler));

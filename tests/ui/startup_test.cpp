@@ -68,7 +68,8 @@ TEST_F(Startup, OnlyTheThemeAndLanguageProvidersAreMadeAtStart) {
     EXPECT_FALSE(scope.created<PropietarioProvider>());
     EXPECT_FALSE(scope.created<CuotasProvider>());
     EXPECT_FALSE(scope.created<NotificationCountProvider>());
-    EXPECT_EQ(&scope.read<NotificationCountProvider>(), NotificationCountProvider::instance().get());
+    EXPECT_EQ(&scope.read<NotificationCountProvider>(),
+              NotificationCountProvider::instance().get());
 }
 
 TEST_F(Startup, StoredLanguageStartsTheAppAndToolkitTextsFollowTheProvider) {

@@ -211,10 +211,13 @@ TEST(Signals, ConnectionDisconnectsFreesItsFunctorOnceAndSurvivesItsInstance) {
 TEST(Signals, SourceHandleRemovesItsSourceWithItsOwner) {
     int fired = 0;
     {
-        SourceHandle source(g_timeout_add(1, [](gpointer n) -> gboolean {
-            ++*static_cast<int*>(n);
-            return G_SOURCE_CONTINUE;
-        }, &fired));
+        SourceHandle source(g_timeout_add(
+            1,
+            [](gpointer n) -> gboolean {
+                ++*static_cast<int*>(n);
+                return G_SOURCE_CONTINUE;
+            },
+            &fired));
         EXPECT_TRUE(source.active());
         SourceHandle moved = std::move(source);
         EXPECT_FALSE(source.active());

@@ -40,8 +40,8 @@ protected:
 
 TEST_F(Language, SystemLanguageIsTheLocalesLanguageWhenSupportedElseSpanish) {
     const std::pair<const char*, const char*> cases[] = {
-        {"it_IT.UTF-8", "it"}, {"EN", "en"},     {"en_GB", "en"}, {"es_MX.UTF-8", "es"},
-        {"de_DE.UTF-8", "es"}, {"pt_BR", "es"},  {"fr_FR", "es"}, {"C", "es"},
+        {"it_IT.UTF-8", "it"}, {"EN", "en"},    {"en_GB", "en"}, {"es_MX.UTF-8", "es"},
+        {"de_DE.UTF-8", "es"}, {"pt_BR", "es"}, {"fr_FR", "es"}, {"C", "es"},
         {"it@euro", "it"},     {"en-US", "en"},
     };
     for (auto [locale, expected] : cases) {
