@@ -4,7 +4,7 @@
 
 #include "engine/web_fixture.h"
 #include "screens/macos_webview.h"
-#include "support/print_fakes.h"
+#include "support/platform_fakes.h"
 
 using namespace quelvaris;
 using namespace quelvaris::testing;

@@ -12,6 +12,7 @@
 #include "plugins/preferences_store.h"
 #include "services/update_service.h"
 #include "support/https_server.h"
+#include "support/platform_fakes.h"
 #include "support/main_loop.h"
 
 using namespace quelvaris;
@@ -20,17 +21,6 @@ using namespace std::chrono_literals;
 using nlohmann::json;
 
 namespace {
-
-class RecordingLauncher final : public ProcessLauncher {
-public:
-    void start(const std::vector<std::string>& argv) override {
-        if (fail)
-            throw std::runtime_error("cannot start");
-        started.push_back(argv);
-    }
-    std::vector<std::vector<std::string>> started;
-    bool fail = false;
-};
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -22,7 +22,7 @@
 #include "providers/traducciones_provider.h"
 #include "screens/impresion.h"
 #include "support/main_loop.h"
-#include "support/print_fakes.h"
+#include "support/platform_fakes.h"
 
 using namespace quelvaris;
 using namespace quelvaris::testing;

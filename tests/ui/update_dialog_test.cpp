@@ -8,6 +8,7 @@
 #include "plugins/preferences_store.h"
 #include "providers/traducciones_provider.h"
 #include "support/https_server.h"
+#include "support/platform_fakes.h"
 #include "support/main_loop.h"
 #include "support/render.h"
 #include "widgets/update_dialog.h"
@@ -18,12 +19,6 @@ using namespace std::chrono_literals;
 using nlohmann::json;
 
 namespace {
-
-class RecordingLauncher final : public ProcessLauncher {
-public:
-    void start(const std::vector<std::string>& argv) override { started.push_back(argv); }
-    std::vector<std::vector<std::string>> started;
-};
 
 std::string sha256(const std::string& bytes) {
     char* digest = g_compute_checksum_for_data(

@@ -1,6 +1,6 @@
 #pragma once
-// Recording stand-ins for the PDF print service and the browser, which would print paper or open a
-// browser for real.
+// Recording stand-ins for the PDF print service, the browser and the process launcher, which would
+// print paper, open a browser or start programs for real.
 
 #include <stdexcept>
 #include <string>
@@ -34,6 +34,16 @@ struct FakeUrlLauncher : UrlLauncher {
             throw std::runtime_error("no browser");
         abiertas.push_back(std::move(url));
         co_return;
+    }
+};
+
+struct RecordingLauncher : ProcessLauncher {
+    std::vector<std::vector<std::string>> started;
+    bool fail = false;
+    void start(const std::vector<std::string>& argv) override {
+        if (fail)
+            throw std::runtime_error("cannot start");
+        started.push_back(argv);
     }
 };
 
