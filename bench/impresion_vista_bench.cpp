@@ -21,7 +21,7 @@
 #include "entorno_vista.h"
 #include "plugins/preferences_store.h"
 #include "providers/traducciones_provider.h"
-#include "screens/impresion_mensaje.h"
+#include "readers/impresion_mensaje.h"
 #include "screens/macos_webview.h"
 
 using namespace quelvaris;

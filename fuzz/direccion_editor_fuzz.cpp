@@ -7,7 +7,7 @@
 #include <string>
 
 #include "criticos_fatales.h"
-#include "screens/direccion_editor.h"
+#include "readers/direccion_editor.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // Addresses reach the app as C strings.

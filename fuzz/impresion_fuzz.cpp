@@ -7,7 +7,7 @@
 #include <glib.h>
 
 #include "criticos_fatales.h"
-#include "screens/impresion_mensaje.h"
+#include "readers/impresion_mensaje.h"
 
 using quelvaris::Impresion;
 

@@ -1,10 +1,13 @@
-// Turns the translation data file into a C++ source, and fails the build on a malformed file.
+// Turns a text table's data file into a C++ source, and fails the build on a malformed file.
 //
 // Input: UTF-8 TSV, header "key\tes\ten\tit", one row a key, sorted by key, four non-empty fields;
-// a line break inside a text is written "\n" and a backslash "\\".
+// a line break inside a text is written "\n" and a backslash "\\". A second table given as OTHER
+// must share no key with this one, so that each key has one home.
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,14 +54,29 @@ std::string literal(const std::string& text, const std::string& file, int line) 
     return out + "\"";
 }
 
+// The keys of another table, to keep the two apart.
+std::set<std::string> keysOf(const std::string& file) {
+    std::ifstream in(file);
+    if (!in)
+        fail(file, 0, "cannot read");
+    std::set<std::string> keys;
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line))
+        keys.insert(line.substr(0, line.find('\t')));
+    return keys;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: gen_traducciones INPUT.tsv OUTPUT.cpp\n";
+    if (argc != 4 && argc != 5) {
+        std::cerr << "usage: gen_traducciones INPUT.tsv OUTPUT.cpp FUNCTION [OTHER.tsv]\n";
         return 2;
     }
     const std::string input = argv[1];
+    const std::string function = argv[3];
+    const auto otherKeys = argc == 5 ? keysOf(argv[4]) : std::set<std::string>();
     std::ifstream in(input);
     if (!in)
         fail(input, 0, "cannot read");
@@ -81,6 +99,8 @@ int main(int argc, char** argv) {
                 fail(input, number, "empty field");
         if (fields[0] <= previous)
             fail(input, number, "keys must be unique and sorted: " + fields[0]);
+        if (otherKeys.count(fields[0]))
+            fail(input, number, "key also in " + std::string(argv[4]) + ": " + fields[0]);
         previous = fields[0];
         rows << "    {" << literal(fields[0], input, number) << ", "
              << literal(fields[1], input, number) << ", " << literal(fields[2], input, number)
@@ -89,13 +109,14 @@ int main(int argc, char** argv) {
     }
 
     std::ofstream out(argv[2]);
-    out << "// Generated from providers/traducciones.tsv. Do not edit.\n"
+    out << "// Generated from " << std::filesystem::path(input).filename().string()
+        << ". Do not edit.\n"
         << "#include \"providers/traducciones.h\"\n\n"
         << "namespace quelvaris {\nnamespace {\n"
         << "struct Row { std::string_view key, es, en, it; };\n"
-        << "constexpr Row kRows[] = {\n"
-        << rows.str() << "};\n}\n\n"
-        << "const TablaTraducciones& traducciones() {\n"
+        << "constexpr std::array<Row, " << count << "> kRows = {{\n"
+        << rows.str() << "}};\n}\n\n"
+        << "const TablaTraducciones& " << function << "() {\n"
         << "    static const TablaTraducciones table = [] {\n"
         << "        TablaTraducciones t{{{{\"es\", {}}, {\"en\", {}}, {\"it\", {}}}}};\n"
         << "        for (auto& [code, map] : t.idiomas)\n"

@@ -1,5 +1,7 @@
 #pragma once
-// The constant translation table, built into the library from providers/traducciones.tsv.
+// The constant text tables, built into the library: the portal's translation table
+// (providers/traducciones.tsv, a fixed key set) and the desktop's own texts that it lacks
+// (providers/textos_escritorio.tsv).
 
 #include <array>
 #include <string_view>
@@ -24,5 +26,6 @@ struct TablaTraducciones {
 };
 
 const TablaTraducciones& traducciones();
+const TablaTraducciones& tablaEscritorio();
 
 } // namespace quelvaris

@@ -24,6 +24,12 @@ const Translations& TraduccionesProvider::translations() const {
     return *traducciones().find("es");
 }
 
+const Translations& TraduccionesProvider::escritorio() const {
+    if (auto* map = tablaEscritorio().find(_idioma))
+        return *map;
+    return *tablaEscritorio().find("es");
+}
+
 Task<> TraduccionesProvider::setIdioma(std::string code) {
     if (!traducciones().find(code))
         co_return;

@@ -21,6 +21,8 @@ public:
 
     // The map of the current language; the Spanish one when the table has none for it.
     const Translations& translations() const;
+    // The desktop's own texts in the current language, kept apart from the portal's table.
+    const Translations& escritorio() const;
 
     // Changes, announces and stores the language; an unsupported code is ignored.
     Task<> setIdioma(std::string code);

@@ -6,7 +6,7 @@
 
 #include "core/provider_scope.h"
 #include "core/task.h"
-#include "screens/impresion_mensaje.h"
+#include "readers/impresion_mensaje.h"
 
 namespace quelvaris {
 

@@ -7,7 +7,7 @@
 
 #include "providers/traducciones_provider.h"
 #include "screens/impresion.h"
-#include "screens/pagina_error.h"
+#include "readers/pagina_error.h"
 #include "screens/scripts.h"
 #include "screens/web_session.h"
 

@@ -6,7 +6,7 @@
 #include "core/errors.h"
 #include "core/gobject.h"
 #include "core/hosts.h"
-#include "screens/direccion_editor.h"
+#include "readers/direccion_editor.h"
 #include "screens/web_session.h"
 
 namespace quelvaris {

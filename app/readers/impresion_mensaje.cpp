@@ -1,4 +1,4 @@
-#include "screens/impresion_mensaje.h"
+#include "readers/impresion_mensaje.h"
 
 #include <array>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "screens/pagina_error.h"
+#include "readers/pagina_error.h"
 
 #include <glib.h>
 

@@ -1,4 +1,4 @@
-#include "screens/direccion_editor.h"
+#include "readers/direccion_editor.h"
 
 #include <string_view>
 
