@@ -7,6 +7,8 @@
 // The connection disconnects when it is destroyed, and is safe when the instance died first. The
 // functor is freed exactly once, by GLib, when the handler goes.
 
+#include <chrono>
+#include <type_traits>
 #include <utility>
 
 #include <glib-object.h>
@@ -86,30 +88,68 @@ template <class Sig, class F>
     return SignalConnection(instance, id);
 }
 
-// A GLib source removed when its owner goes.
+// A GLib source (a timeout or an idle) that holds its callback and is removed when its owner goes,
+// also from inside its own callback: GLib frees the callback only after it has returned.
+//
+//   _pulse = SourceHandle::timeout(100ms, [this] { _bar->pulse(); return true; });
+//
+// The callback says whether to keep running (true) or to end (false, or a callback giving void).
 class SourceHandle {
 public:
     SourceHandle() = default;
-    explicit SourceHandle(guint id) : _id(id) {}
-    SourceHandle(SourceHandle&& other) noexcept : _id(std::exchange(other._id, 0)) {}
+    template <class F>
+    [[nodiscard]] static SourceHandle timeout(std::chrono::milliseconds after, F callback,
+                                              int priority = G_PRIORITY_DEFAULT) {
+        return attach(g_timeout_source_new(static_cast<guint>(after.count())), priority,
+                      std::move(callback));
+    }
+    template <class F>
+    [[nodiscard]] static SourceHandle idle(F callback, int priority = G_PRIORITY_DEFAULT_IDLE) {
+        return attach(g_idle_source_new(), priority, std::move(callback));
+    }
+
+    SourceHandle(SourceHandle&& other) noexcept : _source(std::exchange(other._source, nullptr)) {}
     SourceHandle& operator=(SourceHandle&& other) noexcept {
         if (this != &other) {
             remove();
-            _id = std::exchange(other._id, 0);
+            _source = std::exchange(other._source, nullptr);
         }
         return *this;
     }
+    SourceHandle(const SourceHandle&) = delete;
+    SourceHandle& operator=(const SourceHandle&) = delete;
     ~SourceHandle() { remove(); }
+
     void remove() {
-        if (_id)
-            g_source_remove(std::exchange(_id, 0));
+        if (GSource* source = std::exchange(_source, nullptr)) {
+            g_source_destroy(source);
+            g_source_unref(source);
+        }
     }
-    // For a source that ended by itself (its callback returned G_SOURCE_REMOVE).
-    void forget() { _id = 0; }
-    bool active() const { return _id != 0; }
+    // False once removed or once the callback ended it.
+    bool active() const { return _source && !g_source_is_destroyed(_source); }
 
 private:
-    guint _id = 0;
+    explicit SourceHandle(GSource* source) : _source(source) {}
+
+    template <class F> static SourceHandle attach(GSource* source, int priority, F callback) {
+        g_source_set_priority(source, priority);
+        g_source_set_callback(source, &call<F>, new F(std::move(callback)), &destroy<F>);
+        g_source_attach(source, nullptr);
+        return SourceHandle(source);
+    }
+    template <class F> static gboolean call(gpointer data) {
+        auto& callback = *static_cast<F*>(data);
+        if constexpr (std::is_void_v<std::invoke_result_t<F&>>) {
+            callback();
+            return G_SOURCE_REMOVE;
+        } else {
+            return callback() ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+        }
+    }
+    template <class F> static void destroy(gpointer data) { delete static_cast<F*>(data); }
+
+    GSource* _source = nullptr;
 };
 
 } // namespace quelvaris

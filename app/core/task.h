@@ -17,6 +17,8 @@
 
 #include <glib.h>
 
+#include "core/signal.h"
+
 namespace quelvaris {
 
 namespace detail {
@@ -130,20 +132,18 @@ inline void detach(Task<> task) {
 }
 
 // Waits on the main context for the given time.
-struct sleep_for {
-    std::chrono::milliseconds duration;
+class sleep_for {
+public:
+    explicit sleep_for(std::chrono::milliseconds duration) : _duration(duration) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const {
-        g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(duration.count()), &resume,
-                           h.address(), nullptr);
+    void await_suspend(std::coroutine_handle<> h) {
+        _timer = SourceHandle::timeout(_duration, [h] { h.resume(); });
     }
     void await_resume() const noexcept {}
 
 private:
-    static gboolean resume(gpointer frame) {
-        std::coroutine_handle<>::from_address(frame).resume();
-        return G_SOURCE_REMOVE;
-    }
+    std::chrono::milliseconds _duration;
+    SourceHandle _timer;
 };
 
 // Wakes every coroutine waiting on it each time it is notified.

@@ -26,7 +26,6 @@ namespace {
 constexpr const char* snoozeKey = "update_snooze_until";
 constexpr const char* skippedKey = "update_skipped_build";
 constexpr std::int64_t snoozeMs = 86400 * 1000LL;
-constexpr auto manifestLimitMs = 10000;
 constexpr gsize blockSize = 64 * 1024;
 
 [[noreturn]] void failErrno(const std::string& what) {
@@ -133,15 +132,13 @@ std::int64_t systemClock() {
     return g_get_real_time() / 1000;
 }
 
-UpdateService::UpdateService(Ref<SoupSession> client, Clock now)
-    : _client(std::move(client)), _now(std::move(now)) {}
+UpdateService::UpdateService(Ref<SoupSession> client, Clock now,
+                             std::chrono::milliseconds manifestLimit)
+    : _client(std::move(client)), _now(std::move(now)), _manifestLimit(manifestLimit) {}
 
 Task<std::optional<UpdateInfo>> UpdateService::check() {
-    // Awaited tasks that may throw are named: g++ 12 destroys the temporaries of a co_await
-    // expression twice when the awaited task throws.
     try {
-        auto checking = _check();
-        co_return co_await checking;
+        co_return co_await _check();
     } catch (...) {
         // Every failure means that nothing is offered; the user is told nothing.
         co_return std::nullopt;
@@ -149,14 +146,12 @@ Task<std::optional<UpdateInfo>> UpdateService::check() {
 }
 
 Task<bool> UpdateService::_snoozeActivo() {
-    auto reading = plugins().preferences->getInt(snoozeKey);
-    auto until = co_await reading;
+    auto until = co_await plugins().preferences->getInt(snoozeKey);
     co_return until&& _now() < *until;
 }
 
 Task<std::optional<UpdateInfo>> UpdateService::_check() {
-    auto snooze = _snoozeActivo();
-    if (co_await snooze)
+    if (co_await _snoozeActivo())
         co_return std::nullopt;
 
     // The time in the address keeps every cache on the way from answering with an old manifest.
@@ -167,13 +162,10 @@ Task<std::optional<UpdateInfo>> UpdateService::_check() {
 
     Cancellable cancellable;
     // The limit covers the whole exchange, body included; the source cancels until it is removed.
-    SourceHandle limit(g_timeout_add(
-        manifestLimitMs,
-        [](gpointer c) -> gboolean {
-            g_cancellable_cancel(static_cast<GCancellable*>(c));
-            return G_SOURCE_CONTINUE;
-        },
-        cancellable.get()));
+    auto limit = SourceHandle::timeout(_manifestLimit, [&cancellable] {
+        g_cancellable_cancel(cancellable.get());
+        return true;
+    });
     auto result = co_await gioCall([&](GAsyncReadyCallback cb, gpointer data) {
         soup_session_send_and_read_async(_client.get(), message.get(), G_PRIORITY_DEFAULT,
                                          cancellable.get(), cb, data);
@@ -190,8 +182,7 @@ Task<std::optional<UpdateInfo>> UpdateService::_check() {
     if (!info || runningBuild() >= info->build)
         co_return std::nullopt;
     if (!info->mandatory) {
-        auto reading = plugins().preferences->getInt(skippedKey);
-        auto skipped = co_await reading;
+        auto skipped = co_await plugins().preferences->getInt(skippedKey);
         if (skipped == info->build)
             co_return std::nullopt;
     }
@@ -199,13 +190,11 @@ Task<std::optional<UpdateInfo>> UpdateService::_check() {
 }
 
 Task<> UpdateService::posponer() {
-    auto storing = plugins().preferences->setInt(snoozeKey, _now() + snoozeMs);
-    co_await storing;
+    co_await plugins().preferences->setInt(snoozeKey, _now() + snoozeMs);
 }
 
 Task<> UpdateService::omitir(const UpdateInfo& info) {
-    auto storing = plugins().preferences->setInt(skippedKey, info.build);
-    co_await storing;
+    co_await plugins().preferences->setInt(skippedKey, info.build);
 }
 
 std::string UpdateService::carpetaDescargas() {
@@ -220,8 +209,7 @@ std::string UpdateService::carpetaDescargas() {
 Task<std::string> UpdateService::descargar(UpdateInfo info,
                                            std::function<void(std::optional<double>)> onProgress) {
     auto message = newRequest("GET", info.url);
-    auto sending = send(_client.get(), message.get(), nullptr);
-    auto body = co_await sending;
+    auto body = co_await send(_client.get(), message.get(), nullptr);
     auto status = soup_message_get_status(message.get());
     if (status != SOUP_STATUS_OK)
         throw UpdateException("Descarga fallida (HTTP " + std::to_string(status) + ")");

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -23,6 +24,8 @@ public:
 // The HTTP client of one update check. A stalled transfer fails after this many seconds without
 // data, like a broken connection: the dialog cannot be closed while a download runs.
 inline constexpr unsigned updateInactivityLimitSeconds = 30;
+// A manifest that has not fully arrived by then means that nothing is offered.
+inline constexpr std::chrono::milliseconds updateManifestLimit{10000};
 Ref<SoupSession> newUpdateClient();
 
 // Milliseconds since the Unix epoch.
@@ -31,7 +34,8 @@ std::int64_t systemClock();
 
 class UpdateService {
 public:
-    explicit UpdateService(Ref<SoupSession> client = newUpdateClient(), Clock now = systemClock);
+    explicit UpdateService(Ref<SoupSession> client = newUpdateClient(), Clock now = systemClock,
+                           std::chrono::milliseconds manifestLimit = updateManifestLimit);
 
     // The update to offer, or none; never fails.
     Task<std::optional<UpdateInfo>> check();
@@ -56,6 +60,7 @@ private:
 
     Ref<SoupSession> _client;
     Clock _now;
+    std::chrono::milliseconds _manifestLimit;
 };
 
 } // namespace quelvaris

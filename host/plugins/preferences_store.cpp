@@ -59,15 +59,7 @@ void JsonPreferencesStore::wakeWaiters() {
     // Callers that came while the file was loading go on after this one, in the order they came,
     // so that their writes apply in call order.
     // At the default priority: an idle one would starve while animations keep the frame clock busy.
-    _wake = SourceHandle(g_idle_add_full(
-        G_PRIORITY_DEFAULT,
-        [](gpointer self) -> gboolean {
-            auto* store = static_cast<JsonPreferencesStore*>(self);
-            store->_wake.forget();
-            store->_loaded.notifyAll();
-            return G_SOURCE_REMOVE;
-        },
-        this, nullptr));
+    _wake = SourceHandle::idle([this] { _loaded.notifyAll(); }, G_PRIORITY_DEFAULT);
 }
 
 void JsonPreferencesStore::setAside(const char* why) {

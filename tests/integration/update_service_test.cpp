@@ -12,8 +12,8 @@
 #include "plugins/preferences_store.h"
 #include "services/update_service.h"
 #include "support/https_server.h"
-#include "support/platform_fakes.h"
 #include "support/main_loop.h"
+#include "support/platform_fakes.h"
 
 using namespace quelvaris;
 using namespace quelvaris::testing;
@@ -210,11 +210,13 @@ TEST_F(UpdateServiceTest, StoredValuesOfAnotherTypeMeanNoOffer) {
     }
 }
 
-TEST_F(UpdateServiceTest, ManifestThatNeverArrivesGivesNothingAfterTenSeconds) {
+TEST_F(UpdateServiceTest, ManifestThatNeverArrivesGivesNothingAtTheLimit) {
     server.handle("/", [](SoupServerMessage* msg, const char*) { soup_server_message_pause(msg); });
+    UpdateService impatient{newUpdateClient(), [this] { return now; }, 300ms};
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(check());
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 9s);
+    // Well before the HTTP client's own 30-second limit could end it instead.
+    EXPECT_FALSE(runTask(impatient.check(), 5s));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
 }
 
 // Downloads.
@@ -373,7 +375,7 @@ TEST_F(UpdateDownloadTest, StalledTransferFailsAfterTheInactivityLimit) {
     auto task = impatient.descargar(infoFor(server.url("/setup.deb"), installer.digest),
                                     [](std::optional<double>) {});
     try {
-        runTask(std::move(task), 20s);
+        runTask(std::move(task), 5s);
         ADD_FAILURE() << "the stalled download succeeded";
     } catch (const GLibError& e) {
         EXPECT_TRUE(e.matches(G_IO_ERROR, G_IO_ERROR_TIMED_OUT)) << e.what();

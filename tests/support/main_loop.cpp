@@ -7,8 +7,7 @@ namespace quelvaris::testing {
 bool runUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
     const gint64 deadline = g_get_monotonic_time() + timeout.count() * 1000;
     // Wakes the loop every 10 ms so the deadline is honoured while nothing else happens.
-    SourceHandle tick(g_timeout_add(
-        10, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr));
+    auto tick = SourceHandle::timeout(std::chrono::milliseconds(10), [] { return true; });
     while (!condition()) {
         if (g_get_monotonic_time() >= deadline)
             return false;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "core/async.h"
 #include "core/errors.h"
@@ -60,6 +62,45 @@ TEST(Task, AwaitedResultsAndExceptionsReachTheAwaiter) {
     };
     EXPECT_EQ(runTask(rethrow()), "boom");
     EXPECT_THROW(runTask(failing()), std::runtime_error);
+}
+
+namespace {
+
+// Counts the live copies of itself; its text is long enough to live on the heap, so that a second
+// destruction is a double free under AddressSanitizer.
+struct Counted {
+    static inline int live = 0;
+    std::string text;
+    explicit Counted(std::string t) : text(std::move(t)) { ++live; }
+    Counted(const Counted& other) : text(other.text) { ++live; }
+    Counted(Counted&& other) noexcept : text(std::move(other.text)) { ++live; }
+    ~Counted() { --live; }
+};
+
+Task<std::string> failsWith(Counted counted, std::string more, bool wait) {
+    if (wait)
+        co_await sleep_for{1ms};
+    throw std::runtime_error(counted.text + more);
+}
+
+} // namespace
+
+TEST(Task, TemporariesOfAnAwaitedExpressionAreDestroyedOnceWhenItThrows) {
+    // Temporary arguments and a temporary task in one co_await expression, failing before and
+    // after its first wait.
+    auto body = []() -> Task<int> {
+        int caught = 0;
+        for (bool wait : {false, true}) {
+            try {
+                co_await failsWith(Counted(std::string(64, 'a')), std::string(64, 'b'), wait);
+            } catch (const std::runtime_error& e) {
+                caught += std::string(e.what()).size() == 128;
+            }
+        }
+        co_return caught;
+    };
+    EXPECT_EQ(runTask(body()), 2);
+    EXPECT_EQ(Counted::live, 0);
 }
 
 TEST(Task, AwaitingAFinishedTaskDoesNotSuspend) {
@@ -208,24 +249,37 @@ TEST(Signals, ConnectionDisconnectsFreesItsFunctorOnceAndSurvivesItsInstance) {
     EXPECT_FALSE(outlived.connected());
 }
 
-TEST(Signals, SourceHandleRemovesItsSourceWithItsOwner) {
-    int fired = 0;
+TEST(Signals, SourceHandleOwnsItsCallbackAndEndsWithItsOwner) {
+    auto counter = std::make_shared<int>(0);
     {
-        SourceHandle source(g_timeout_add(
-            1,
-            [](gpointer n) -> gboolean {
-                ++*static_cast<int*>(n);
-                return G_SOURCE_CONTINUE;
-            },
-            &fired));
-        EXPECT_TRUE(source.active());
+        auto source = SourceHandle::timeout(1ms, [counter] {
+            ++*counter;
+            return true;
+        });
         SourceHandle moved = std::move(source);
         EXPECT_FALSE(source.active());
-        runUntil([&] { return fired > 0; }, 2s);
+        EXPECT_TRUE(moved.active());
+        ASSERT_TRUE(runUntil([&] { return *counter > 1; }, 2s));
     }
-    int seen = fired;
+    EXPECT_EQ(counter.use_count(), 1) << "the callback goes with its owner";
+    int seen = *counter;
     runFor(20ms);
-    EXPECT_EQ(fired, seen);
+    EXPECT_EQ(*counter, seen);
+
+    // A callback that ends its source, and one that destroys its own owner while it runs.
+    bool ran = false;
+    auto once = SourceHandle::idle([&] { ran = true; });
+    ASSERT_TRUE(runUntil([&] { return !once.active(); }, 2s));
+    EXPECT_TRUE(ran);
+    once.remove();
+    std::optional<SourceHandle> self;
+    self = SourceHandle::idle([&self, counter] {
+        self.reset();
+        ++*counter;
+        return true;
+    });
+    ASSERT_TRUE(runUntil([&] { return !self; }, 2s));
+    EXPECT_EQ(*counter, seen + 1);
 }
 
 namespace {
