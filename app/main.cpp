@@ -19,7 +19,7 @@
 #include "providers/traducciones_provider.h"
 #include "screens/desktop_webview_screen.h"
 #include "services/navigation_keys.h"
-#include "theme.h"
+#include "theme_style.h"
 
 namespace quelvaris {
 
@@ -42,6 +42,8 @@ void applyLocale(const std::string& idioma) {
 MyApp::MyApp(std::string idioma)
     : Gtk::Box(Gtk::Orientation::VERTICAL), _idioma(std::move(idioma)) {
     add_css_class("raiz");
+    // The portal's session and data holders keep the place the portal's own clients give them, so
+    // that a native screen can look them up; none of ours does, so none of them is made.
     _scope.declare<AuthProvider>(fresh<AuthProvider>());
     _scope.declare<ComunidadProvider>(fresh<ComunidadProvider>());
     _scope.declare<EdificioProvider>(fresh<EdificioProvider>());
@@ -62,14 +64,12 @@ MyApp::MyApp(std::string idioma)
     _navigator.add(*_home);
     _navigator.set_expand(true);
     append(_navigator);
+    // The handle by which a layer above the screens would reach the top of the stack; nothing
+    // reads it yet.
     rootNavigatorKey().attach(_navigator.gobj());
 
     adw_style_manager_set_color_scheme(adw_style_manager_get_default(), ADW_COLOR_SCHEME_DEFAULT);
-    // The display's manager announces the change after it has swapped libadwaita's own colours, so
-    // the app's sheet changes after them and its fade is not cut short.
-    _darkChanged = connectSignal<void(AdwStyleManager*, GParamSpec*)>(
-        adw_style_manager_get_for_display(get_display()->gobj()), "notify::dark",
-        [this](AdwStyleManager*, GParamSpec*) { applyTheme(); });
+    installThemeStyle(get_display()->gobj());
 
     auto settings = Gtk::Settings::get_default();
     _dpiChanged = connectSignal<void(GtkSettings*, GParamSpec*)>(
@@ -86,31 +86,6 @@ void MyApp::build() {
     if (auto* window = dynamic_cast<Gtk::Window*>(get_root()))
         window->set_title("Quelvaris");
     applyLocale(_scope.read<TraduccionesProvider>().idioma());
-    applyTheme();
-}
-
-void MyApp::applyTheme() {
-    const bool dark =
-        adw_style_manager_get_dark(adw_style_manager_get_for_display(get_display()->gobj()));
-    // Rebuilds for a new language change nothing here: only a change of brightness swaps the sheet.
-    if (_dark == dark)
-        return;
-    _dark = dark;
-    if (!_css) {
-        _css = Gtk::CssProvider::create();
-        Gtk::StyleContext::add_provider_for_display(get_display(), _css,
-                                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-        // libadwaita turns every transition off while it swaps its colours; the app's own fade
-        // ranks above that.
-        _fade = Gtk::CssProvider::create();
-        _fade->load_from_data(themeTransitionCss());
-        Gtk::StyleContext::add_provider_for_display(get_display(), _fade, kAboveAdwaitaSwitch);
-    }
-    _css->load_from_data(renderCss(dark ? AppTheme::darkTheme() : AppTheme::lightTheme()));
-    if (dark)
-        add_css_class("dark");
-    else
-        remove_css_class("dark");
 }
 
 void MyApp::capTextScale() {

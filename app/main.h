@@ -28,19 +28,12 @@ public:
 
 private:
     void build();
-    void applyTheme();
     void capTextScale();
 
     const std::string _idioma;
     ProviderScope _scope;
     Gtk::Stack _navigator;
     DesktopWebviewScreen* _home = nullptr;
-    Glib::RefPtr<Gtk::CssProvider> _css;
-    Glib::RefPtr<Gtk::CssProvider> _fade;
-    // libadwaita's own style provider that stops transitions during its switch sits at 10000.
-    static constexpr int kAboveAdwaitaSwitch = 10001;
-    std::optional<bool> _dark;
-    SignalConnection _darkChanged;
     SignalConnection _dpiChanged;
 };
 

@@ -17,6 +17,9 @@ constexpr Argb kDarkShadow = 0x52000000;
 // Primary at 12 % (light) and 20 % (dark): faint enough for primary icons and labels drawn on it.
 constexpr Argb kLightTint = 0x1F2563EB;
 constexpr Argb kDarkTint = 0x332563EB;
+// The welcome logo's gradient, lighter to darker than the primary colour.
+constexpr Argb kLogoStart = 0xFF3B82F6;
+constexpr Argb kLogoEnd = 0xFF1D4ED8;
 
 const std::string kFont = "SF Pro Display";
 
@@ -130,6 +133,8 @@ AppTheme AppTheme::lightTheme() {
         .listRow = ListRowTheme{12, {20, 4}},
         .dialogRadius = 24,
         .bottomSheet = {kWhite, 24},
+        .screens = {kSlate800, 0xFF64748B, 0x1F000000, 0xFFF5F5F5, kBlack87, kWhite, 0xFF000000,
+                    kLogoStart, kLogoEnd},
     };
 }
 
@@ -162,6 +167,8 @@ AppTheme AppTheme::darkTheme() {
         .listRow = {},
         .dialogRadius = {},
         .bottomSheet = {kSlate800, 24},
+        .screens = {kWhite, 0xFFBDBDBD, 0x3DFFFFFF, kSlate800, kWhite, 0xFF0F172A, 0xFF000000,
+                    kLogoStart, kLogoEnd},
     };
 }
 
@@ -212,105 +219,30 @@ std::string renderCss(const AppTheme& t) {
     color("popover_bg_color", c.surface);
     color("popover_fg_color", c.onSurface);
     color("headerbar_fg_color", t.appBar.foreground);
+    // The app's own screens (the style sheet in the app's resources).
+    const auto& s = t.screens;
+    color("texto_principal", s.text);
+    color("texto_secundario", s.secondaryText);
+    color("borde_suave", s.subtleBorder);
+    color("barra_ventana", s.windowBar);
+    color("texto_barra_ventana", s.windowBarText);
+    color("fondo_ventana", s.windowBody);
+    color("velo", s.scrim);
+    color("logo_inicio", s.logoStart);
+    color("logo_fin", s.logoEnd);
 
     // Fontconfig takes the first family of the list that is installed.
     css += rule("window", "font-family: \"" + t.fontFamily +
                               "\", \"Inter\", \"Cantarell\", \"Noto Sans\", \"DejaVu Sans\", "
                               "sans-serif; ");
-    css += rule(".pagina", "background-color: " + cssColor(t.pageBackground) + "; ");
-
-    const auto& x = t.text;
-    for (auto [cls, style] : {std::pair{".display-large", &x.displayLarge},
-                              {".display-medium", &x.displayMedium},
-                              {".display-small", &x.displaySmall},
-                              {".headline-medium", &x.headlineMedium},
-                              {".title-large", &x.titleLarge},
-                              {".title-medium", &x.titleMedium},
-                              {".body-large", &x.bodyLarge},
-                              {".body-medium", &x.bodyMedium},
-                              {".label-large", &x.labelLarge}})
-        css += rule(cls, font(*style));
-
-    const auto& bar = t.appBar;
-    css += rule("headerbar", "background-color: " + cssColor(bar.background) +
-                                 "; color: " + cssColor(bar.foreground) +
-                                 (bar.elevation == 0 ? "; box-shadow: none; " : "; "));
-    if (bar.titleStyle)
-        css += rule("headerbar .title", font(*bar.titleStyle));
-    if (bar.actionIcons)
-        css += rule("headerbar button", "color: " + cssColor(*bar.actionIcons) + "; ");
-
-    css += rule(".card", "background-color: " + cssColor(t.card.color) +
-                             "; margin: " + padding(t.card.margin) +
-                             "; border-radius: " + px(t.card.radius) + "; box-shadow: none; ");
-
-    const auto& in = t.input;
-    std::string entry = "background-color: " + cssColor(in.fill) +
-                        "; padding: " + padding(in.padding) + "; border-radius: " + px(in.radius) +
-                        "; border: " + px(in.enabledBorder.width) + " solid " +
-                        cssColor(in.enabledBorder.color) + "; ";
-    css += rule("entry", entry);
-    css += rule("entry:focus-within", "outline: " + px(in.focusedBorder.width) + " solid " +
-                                          cssColor(in.focusedBorder.color) + "; outline-offset: -" +
-                                          px(in.focusedBorder.width) + "; ");
-    if (in.errorBorder)
-        css += rule("entry.error", "border: " + px(in.errorBorder->width) + " solid " +
-                                       cssColor(in.errorBorder->color) + "; ");
-    if (in.hint)
-        css += rule("entry > text > placeholder", "color: " + cssColor(*in.hint) + "; ");
-
     css += button("button.suggested-action", t.filledButton);
-    if (t.outlinedButton)
-        css += button("button.outlined", *t.outlinedButton);
     if (t.textButton)
         css += button("button.flat.text-button", *t.textButton);
-
-    const auto& nav = t.navigationBar;
-    css += rule("viewswitcherbar actionbar > revealer > box",
-                "min-height: " + px(nav.height) +
-                    "; background-color: " + cssColor(nav.background) + "; box-shadow: none; ");
-    auto item = [&](const std::string& selector, const NavigationItemStyle& label,
-                    const NavigationItemStyle& icon) {
-        css += rule(selector + " label",
-                    "color: " + cssColor(label.color) + "; font-size: " + px(label.size) +
-                        "; font-weight: " + std::to_string(label.weight) + "; ");
-        css += rule(selector + " image",
-                    "color: " + cssColor(icon.color) + "; -gtk-icon-size: " + px(icon.size) + "; ");
-    };
-    item("viewswitcherbar button.toggle", nav.label, nav.icon);
-    item("viewswitcherbar button.toggle:checked", nav.selectedLabel, nav.selectedIcon);
-    css += rule("viewswitcherbar button.toggle:checked",
-                "background-color: " + cssColor(nav.indicator) + "; ");
-
-    css += rule("button.fab", "background-color: " + cssColor(t.fab.background) +
-                                  "; color: " + cssColor(t.fab.foreground) + "; border-radius: " +
-                                  px(t.fab.radius) + "; box-shadow: 0 " + px(t.fab.elevation / 2) +
-                                  " " + px(t.fab.elevation * 1.5) + " rgba(0,0,0,0.3); ");
-
-    if (t.chip)
-        css += rule(".chip", "background-color: " + cssColor(t.chip->background) +
-                                 (t.chip->outline ? "; " : "; border: none; ") + "border-radius: " +
-                                 px(t.chip->radius) + "; " + font(t.chip->label)) +
-               rule(".chip:checked", "background-color: " + cssColor(t.chip->selected) + "; ");
-    if (t.divider)
-        css += rule("separator", "background-color: " + cssColor(t.divider->color) +
-                                     "; min-width: " + px(t.divider->thickness) +
-                                     "; min-height: " + px(t.divider->thickness) + "; margin: " +
-                                     px((t.divider->space - t.divider->thickness) / 2) + "; ");
     // libadwaita's toasts already float above the bottom edge.
     if (t.snackBar)
         css += rule("toast", "background-color: " + cssColor(t.snackBar->background) +
                                  "; color: " + cssColor(t.snackBar->text) +
                                  "; border-radius: " + px(t.snackBar->radius) + "; ");
-    if (t.listRow)
-        css += rule("list > row", "border-radius: " + px(t.listRow->radius) +
-                                      "; padding: " + padding(t.listRow->padding) + "; ");
-    if (t.dialogRadius)
-        css += rule("window.messagedialog, window.dialog",
-                    "border-radius: " + px(*t.dialogRadius) + "; ");
-    css += rule(".bottom-sheet", "background-color: " + cssColor(t.bottomSheet.background) +
-                                     "; border-radius: " + px(t.bottomSheet.topRadius) + " " +
-                                     px(t.bottomSheet.topRadius) + " 0 0; ");
     return css;
 }
 

@@ -136,6 +136,18 @@ struct BottomSheetTheme {
     double topRadius; // the bottom corners are square
 };
 
+// The colours the app's own screens choose by the theme's brightness (the secondary window, the
+// welcome overlay and the update dialog), beside the theme's roles they share.
+struct ScreenColors {
+    Argb text, secondaryText;
+    // The outline of a control that is not selected.
+    Argb subtleBorder;
+    Argb windowBar, windowBarText, windowBody;
+    // What dims the screen below a layer, at the layer's own opacity.
+    Argb scrim;
+    Argb logoStart, logoEnd;
+};
+
 // The app's two looks. Each read builds a new complete theme from the constants.
 struct AppTheme {
     bool dark;
@@ -157,15 +169,17 @@ struct AppTheme {
     std::optional<ListRowTheme> listRow;
     std::optional<double> dialogRadius;
     BottomSheetTheme bottomSheet;
+    ScreenColors screens;
 
     static AppTheme lightTheme();
     static AppTheme darkTheme();
 };
 
-// The theme as a GTK style sheet for the whole display.
+// The theme as a GTK style sheet for the whole display: the named colours that every screen draws
+// from, and the rules of the toolkit's widgets that the app makes.
 std::string renderCss(const AppTheme& theme);
 
-// The 200 ms linear fade of the app's own surfaces when the theme changes.
+// The 200 ms linear fade of the app's own surfaces, in force while the theme switches.
 std::string themeTransitionCss();
 
 // "#RRGGBB" or "rgba(r,g,b,a)" for an ARGB colour.

@@ -33,11 +33,21 @@ add_custom_command(
   DEPENDS gen_traducciones ${TABLA_ESCRITORIO} ${TABLA_PORTAL}
   COMMENT "Generating the desktop texts")
 
+# The core's resources (the error page's template), read through GIO; the readers that use them name
+# the bundle, so a program that links the core statically keeps it.
+find_program(GLIB_COMPILE_RESOURCES glib-compile-resources REQUIRED)
+set(CORE_RESOURCE_XML ${QUELVARIS_APP_DIR}/resources/core.gresource.xml)
+add_custom_command(
+  OUTPUT ${QUELVARIS_GEN_DIR}/core_resources.c
+  COMMAND ${GLIB_COMPILE_RESOURCES} --target=${QUELVARIS_GEN_DIR}/core_resources.c --generate-source
+          --c-name quelvaris_core --sourcedir=${QUELVARIS_APP_DIR}/resources ${CORE_RESOURCE_XML}
+  DEPENDS ${CORE_RESOURCE_XML} ${QUELVARIS_APP_DIR}/resources/pagina_error.html)
+
 file(GLOB CORE_SOURCES CONFIGURE_DEPENDS ${QUELVARIS_APP_DIR}/core/*.cpp ${QUELVARIS_APP_DIR}/models/*.cpp
      ${QUELVARIS_APP_DIR}/providers/*.cpp ${QUELVARIS_APP_DIR}/services/*.cpp
      ${QUELVARIS_APP_DIR}/readers/*.cpp)
 add_library(quelvaris_core STATIC ${CORE_SOURCES} ${QUELVARIS_GEN_DIR}/traducciones_data.cpp
-            ${QUELVARIS_GEN_DIR}/textos_escritorio_data.cpp)
+            ${QUELVARIS_GEN_DIR}/textos_escritorio_data.cpp ${QUELVARIS_GEN_DIR}/core_resources.c)
 target_include_directories(quelvaris_core PUBLIC ${QUELVARIS_APP_DIR} ${QUELVARIS_GEN_DIR})
 target_link_libraries(quelvaris_core PUBLIC PkgConfig::CORE_GIO PkgConfig::CORE_SOUP
                                             nlohmann_json::nlohmann_json OpenSSL::Crypto)

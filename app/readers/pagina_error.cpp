@@ -1,9 +1,17 @@
 #include "readers/pagina_error.h"
 
-#include <glib.h>
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
 
+#include <gio/gio.h>
+
+#include "core/errors.h"
 #include "core/gobject.h"
 #include "providers/traducciones_provider.h"
+
+// The core's resource bundle (core.gresource.xml).
+extern "C" GResource* quelvaris_core_get_resource(void);
 
 namespace quelvaris {
 
@@ -23,34 +31,50 @@ std::string html(std::string_view texto) {
     }
 }
 
+// The page's HTML and style, with a {name} where each text goes.
+std::string_view plantilla() {
+    static const std::string pagina = [] {
+        GError* error = nullptr;
+        GBytesPtr datos(g_resource_lookup_data(quelvaris_core_get_resource(),
+                                               "/com/quelvaris/core/pagina_error.html",
+                                               G_RESOURCE_LOOKUP_FLAGS_NONE, &error));
+        check(error);
+        gsize largo = 0;
+        auto* bytes = static_cast<const char*>(g_bytes_get_data(datos.get(), &largo));
+        return std::string(bytes, largo);
+    }();
+    return pagina;
+}
+
+// Puts each text in place of its {name}, in one pass, so that a text is never read as a name.
+std::string rellenar(std::string_view plantilla,
+                     std::initializer_list<std::pair<std::string_view, std::string>> textos) {
+    std::string out;
+    for (std::size_t desde = 0;;) {
+        auto llave = plantilla.find('{', desde);
+        out.append(plantilla.substr(desde, llave - desde));
+        if (llave == std::string_view::npos)
+            return out;
+        auto texto = std::ranges::find_if(
+            textos, [&](const auto& t) { return plantilla.substr(llave).starts_with(t.first); });
+        if (texto == textos.end()) {
+            out += '{';
+            desde = llave + 1;
+        } else {
+            out += texto->second;
+            desde = llave + texto->first.size();
+        }
+    }
+}
+
 } // namespace
 
 std::string paginaError(const Translations& t, std::string_view url) {
     // The engine gives the page no address of its own: the button carries the failed one.
-    return R"html(<!doctype html><html><head><meta charset="utf-8">
-<meta name="color-scheme" content="light dark">
-<style>
-  html, body { height: 100%; margin: 0; }
-  body { display: flex; align-items: center; justify-content: center; font-family: "SF Pro Display", sans-serif;
-         background: #ffffff; color: #1e293b; }
-  main { max-width: 28em; padding: 2em; text-align: center; }
-  h1 { font-size: 1.4em; font-weight: 600; margin: 0 0 .6em; }
-  p { line-height: 1.5; margin: 0 0 1.6em; color: #475569; }
-  button { font: inherit; padding: .55em 1.6em; border: 0; border-radius: 8px; background: #2563eb;
-           color: #ffffff; cursor: pointer; }
-  @media (prefers-color-scheme: dark) {
-    body { background: #0f172a; color: #e2e8f0; }
-    p { color: #94a3b8; }
-  }
-</style></head><body><main>
-<h1 id="titulo">)html" +
-           html(texto(t, "error_sin_conexion")) + R"html(</h1>
-<p id="descripcion">)html" +
-           html(texto(t, "error_sin_conexion_desc")) + R"html(</p>
-<button id="reintentar" data-url=")html" +
-           html(url) + R"html(" onclick="location.replace(this.dataset.url)">)html" +
-           html(texto(t, "reintentar")) + R"html(</button>
-</main></body></html>)html";
+    return rellenar(plantilla(), {{"{titulo}", html(texto(t, "error_sin_conexion"))},
+                                  {"{descripcion}", html(texto(t, "error_sin_conexion_desc"))},
+                                  {"{url}", html(url)},
+                                  {"{reintentar}", html(texto(t, "reintentar"))}});
 }
 
 } // namespace quelvaris

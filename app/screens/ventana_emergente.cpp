@@ -5,35 +5,6 @@
 
 namespace quelvaris {
 
-namespace {
-
-// Light colours by default; the root marks the dark theme with the "dark" class.
-constexpr const char* estilo = R"(
-.ventana-scrim { background-color: rgba(0, 0, 0, 0.45); }
-.ventana { border-radius: 12px; }
-.ventana-barra { background-color: #F5F5F5; min-height: 44px; padding-left: 14px; padding-right: 4px; }
-.ventana-barra label, .ventana-barra image { color: rgba(0, 0, 0, 0.867); }
-.ventana-barra .ventana-globo { opacity: 0.6; }
-.ventana-titulo { font-size: 13px; font-weight: 500; }
-.ventana-barra button { min-width: 36px; min-height: 36px; padding: 0; }
-.ventana-cuerpo { background-color: #FFFFFF; }
-.dark .ventana-barra { background-color: #1E293B; }
-.dark .ventana-barra label, .dark .ventana-barra image { color: #FFFFFF; }
-.dark .ventana-cuerpo { background-color: #0F172A; }
-)";
-
-void instalarEstilo(Gtk::Widget& widget) {
-    static Glib::RefPtr<Gtk::CssProvider> proveedor;
-    if (proveedor)
-        return;
-    proveedor = Gtk::CssProvider::create();
-    proveedor->load_from_data(estilo);
-    Gtk::StyleContext::add_provider_for_display(widget.get_display(), proveedor,
-                                                GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-}
-
-} // namespace
-
 std::string VentanaEmergente::titulo(const std::string& url) {
     CPtr<GUri, g_uri_unref> uri(g_uri_parse(url.c_str(), G_URI_FLAGS_PARSE_RELAXED, nullptr));
     if (!uri)
@@ -45,7 +16,6 @@ std::string VentanaEmergente::titulo(const std::string& url) {
 VentanaEmergente::VentanaEmergente(ProviderScope& scope, std::string url,
                                    std::function<void()> onCerrar)
     : Gtk::Box(Gtk::Orientation::VERTICAL), _url(std::move(url)), _onCerrar(std::move(onCerrar)) {
-    instalarEstilo(*this);
     // The scrim is a plain targetable widget: it takes every click, so the portal below is unusable
     // while the window is open, and a click on it does nothing.
     add_css_class("ventana-scrim");

@@ -23,34 +23,10 @@ constexpr int maxWidth = 440;
 constexpr int marginX = 24;
 constexpr int marginY = 40;
 
-constexpr const char* css = R"css(
-.update-barrier { background-color: alpha(black, 0.4); }
-.update-dialog { background-color: white; border-radius: 20px; padding: 24px; }
-.dark .update-dialog { background-color: #1E293B; }
-.update-dialog .titulo { color: #1E293B; font-size: 16px; font-weight: 600; }
-.dark .update-dialog .titulo { color: white; }
-.update-dialog .seccion { color: #1E293B; font-size: 13px; font-weight: 600; }
-.dark .update-dialog .seccion { color: white; }
-.update-dialog .cuerpo { color: #64748B; font-size: 14px; line-height: 1.4; }
-.dark .update-dialog .cuerpo { color: #BDBDBD; }
-.update-dialog .progreso-texto { color: #64748B; font-size: 12px; }
-.dark .update-dialog .progreso-texto { color: #BDBDBD; }
-.update-dialog .icono-circulo { background-color: alpha(#2563EB, 0.12); border-radius: 22px; }
-.update-dialog .icono-circulo image { color: #2563EB; }
-.update-dialog .obligatoria { color: #2563EB; font-size: 13px; font-weight: 500; }
-.update-dialog .caja-error { background-color: alpha(#EF4444, 0.1); border-radius: 8px;
-                             padding: 8px 12px; }
-.update-dialog .caja-error label { color: #EF4444; font-size: 13px; }
-)css";
-
-void installCss() {
-    static Glib::RefPtr<Gtk::CssProvider> provider = [] {
-        auto p = Gtk::CssProvider::create();
-        p->load_from_data(css);
-        Gtk::StyleContext::add_provider_for_display(Gdk::Display::get_default(), p,
-                                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-        return p;
-    }();
+// Wakes the waiting check from the main loop, not from inside the dialog's destructor.
+Task<> avisarCierre(std::shared_ptr<Event> cerrado) {
+    co_await sleep_for{std::chrono::milliseconds(0)};
+    cerrado->notifyAll();
 }
 
 std::string replaceAll(std::string text, std::string_view from, std::string_view to) {
@@ -143,7 +119,6 @@ UpdateDialog::UpdateDialog(UpdateInfo info, std::shared_ptr<UpdateService> servi
     : Glib::ObjectBase("QuelvarisUpdateDialog"), Gtk::Box(Gtk::Orientation::VERTICAL),
       _info(std::move(info)), _service(std::move(service)), _scope(scope), _salir(std::move(salir)),
       _cerrado(std::move(cerrado)) {
-    installCss();
     add_css_class("update-barrier");
     set_focusable(true);
     _tarjeta->add_css_class("update-dialog");
@@ -255,15 +230,7 @@ UpdateDialog::UpdateDialog(UpdateInfo info, std::shared_ptr<UpdateService> servi
 }
 
 UpdateDialog::~UpdateDialog() {
-    // The waiting check resumes from the main loop, not from inside this destructor.
-    g_idle_add_full(
-        G_PRIORITY_DEFAULT,
-        [](gpointer event) -> gboolean {
-            (*static_cast<std::shared_ptr<Event>*>(event))->notifyAll();
-            return G_SOURCE_REMOVE;
-        },
-        new std::shared_ptr<Event>(_cerrado),
-        [](gpointer event) { delete static_cast<std::shared_ptr<Event>*>(event); });
+    detach(avisarCierre(_cerrado));
 }
 
 void UpdateDialog::build() {
@@ -291,13 +258,10 @@ void UpdateDialog::build() {
         progreso += " " + std::to_string(std::lround(*_progreso * 100)) + "%";
     } else if (_descargando && !_pulso.active()) {
         _barra->pulse();
-        _pulso = SourceHandle(g_timeout_add(
-            100,
-            [](gpointer barra) -> gboolean {
-                static_cast<Gtk::ProgressBar*>(barra)->pulse();
-                return G_SOURCE_CONTINUE;
-            },
-            _barra));
+        _pulso = SourceHandle::timeout(std::chrono::milliseconds(100), [this] {
+            _barra->pulse();
+            return true;
+        });
     }
     if (!_descargando)
         _pulso.remove();
@@ -334,18 +298,14 @@ Task<> UpdateDialog::_descargarEInstalar() {
     _progreso.reset();
     _error.reset();
     build();
-    // Awaited tasks are named: g++ 12 destroys the temporaries of a co_await expression twice when
-    // the awaited task throws.
     try {
-        auto descarga = service->descargar(_info, [this, alive](std::optional<double> p) {
+        auto file = co_await service->descargar(_info, [this, alive](std::optional<double> p) {
             if (!alive)
                 return;
             _progreso = p;
             build();
         });
-        auto file = co_await descarga;
-        auto instalacion = service->instalar(file);
-        bool started = co_await instalacion;
+        bool started = co_await service->instalar(file);
         if (!alive)
             co_return;
         _cerrar();
@@ -373,8 +333,7 @@ Task<> UpdateDialog::_posponer() {
     auto alive = _vida.alive();
     auto service = _service;
     try {
-        auto guardado = service->posponer();
-        co_await guardado;
+        co_await service->posponer();
     } catch (const std::exception&) {
         co_return;
     }
@@ -386,8 +345,7 @@ Task<> UpdateDialog::_omitir() {
     auto alive = _vida.alive();
     auto service = _service;
     try {
-        auto guardado = service->omitir(_info);
-        co_await guardado;
+        co_await service->omitir(_info);
     } catch (const std::exception&) {
         co_return;
     }

@@ -12,54 +12,6 @@ namespace {
 
 constexpr int kAnchoMaximo = 460;
 
-// The overlay's own colours, chosen from the theme's brightness (the root marks dark with "dark").
-constexpr const char* kCss = R"css(
-.bienvenida { background-color: #F8FAFC; }
-.dark .bienvenida { background-color: #0F172A; }
-.bienvenida .principal { color: #1E293B; }
-.dark .bienvenida .principal { color: #FFFFFF; }
-.bienvenida .secundario { color: #64748B; }
-.dark .bienvenida .secundario { color: #BDBDBD; }
-.bienvenida .titulo { font-size: 24px; font-weight: 600; }
-.bienvenida .subtitulo { font-size: 14px; line-height: 1.5; }
-.bienvenida .punto-texto { font-size: 14px; line-height: 1.4; }
-.bienvenida .punto-icono {
-  min-width: 38px; min-height: 38px; border-radius: 10px;
-  background-color: rgba(37, 99, 235, 0.12); color: #2563EB; -gtk-icon-size: 20px;
-}
-.bienvenida .logo {
-  min-width: 96px; min-height: 96px; border-radius: 48px;
-  background-image: linear-gradient(to bottom right, #3B82F6, #1D4ED8);
-  box-shadow: 0 10px 28px rgba(37, 99, 235, 0.35); color: #FFFFFF; -gtk-icon-size: 48px;
-}
-.bienvenida .globo { -gtk-icon-size: 16px; }
-.bienvenida button.idioma {
-  min-height: 0; padding: 5px 14px; border-radius: 999px; box-shadow: none;
-  background-color: transparent; border: 1px solid rgba(0, 0, 0, 0.12);
-  transition: border-color 200ms linear;
-}
-.dark .bienvenida button.idioma { border-color: rgba(255, 255, 255, 0.24); }
-.bienvenida button.idioma label { font-size: 13px; font-weight: 400; }
-.bienvenida button.idioma.seleccionado {
-  border-color: #2563EB; background-color: rgba(37, 99, 235, 0.14);
-}
-.bienvenida button.idioma.seleccionado label { color: #2563EB; font-weight: 600; }
-)css";
-
-// The style sheet and the icons go to the display once, the first time an overlay is made.
-void prepararDisplay(Gtk::Widget& widget) {
-    static bool prepared = false;
-    if (prepared)
-        return;
-    prepared = true;
-    auto display = widget.get_display();
-    auto css = Gtk::CssProvider::create();
-    css->load_from_data(kCss);
-    Gtk::StyleContext::add_provider_for_display(display, css,
-                                                GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    Gtk::IconTheme::get_for_display(display)->add_resource_path("/com/quelvaris/App/icons");
-}
-
 Gtk::Label& etiqueta(const char* cls) {
     auto* label = Gtk::make_managed<Gtk::Label>();
     label->add_css_class(cls);
@@ -72,7 +24,6 @@ Gtk::Label& etiqueta(const char* cls) {
 
 WelcomeOverlay::WelcomeOverlay(ProviderScope& scope, std::function<void()> onCerrar)
     : Gtk::Box(Gtk::Orientation::VERTICAL), _scope(scope), _onCerrar(std::move(onCerrar)) {
-    prepararDisplay(*this);
     add_css_class("bienvenida");
     set_expand(true);
 

@@ -1,40 +1,66 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
+#include <string>
+
+#include <gio/gio.h>
+
+#include "core/errors.h"
+#include "core/gobject.h"
 #include "theme.h"
 
 using namespace quelvaris;
 
-TEST(Theme, ColoursThatDifferBetweenTheLooks) {
-    auto light = AppTheme::lightTheme(), dark = AppTheme::darkTheme();
-    EXPECT_FALSE(light.dark);
-    EXPECT_TRUE(dark.dark);
-    EXPECT_EQ(light.colors.onError, 0xFFFFFFFFu);
-    EXPECT_EQ(dark.colors.onError, 0xFF000000u);
-    EXPECT_EQ(light.colors.onSurface, 0xDD000000u);
-    EXPECT_EQ(dark.colors.surface, 0xFF1E293Bu);
-    EXPECT_EQ(light.pageBackground, 0xFFF8FAFCu);
-    EXPECT_EQ(dark.pageBackground, 0xFF0F172Au);
-    EXPECT_EQ(light.colors.primary, dark.colors.primary);
-    EXPECT_EQ(light.fontFamily, "SF Pro Display");
-    EXPECT_EQ(dark.fontFamily, "SF Pro Display");
+namespace {
+
+std::string screensSheet() {
+    GError* error = nullptr;
+    GBytesPtr bytes(g_resources_lookup_data("/com/quelvaris/App/estilo.css",
+                                            G_RESOURCE_LOOKUP_FLAGS_NONE, &error));
+    check(error);
+    gsize size = 0;
+    auto* data = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
+    return {data, size};
+}
+
+// The rule for a selector, as the theme renders it.
+std::string ruleFor(const std::string& css, const std::string& selector) {
+    auto at = css.find("\n" + selector + " {");
+    if (at == std::string::npos)
+        return "";
+    return css.substr(at + 1, css.find('\n', at + 1) - at - 1);
+}
+
+} // namespace
+
+TEST(Theme, EveryColourOfTheScreensSheetIsANamedColourOfBothThemes) {
+    const auto sheet = screensSheet();
+    EXPECT_FALSE(
+        std::regex_search(sheet, std::regex(R"(#[0-9A-Fa-f]{3,8}\b|rgba?\(|\b(white|black)\b)")))
+        << "a colour of its own in the screens' sheet";
+    std::set<std::string> names;
+    const std::regex named(R"(@([a-z_]+))");
+    for (auto it = std::sregex_iterator(sheet.begin(), sheet.end(), named);
+         it != std::sregex_iterator(); ++it)
+        names.insert((*it)[1]);
+    ASSERT_FALSE(names.empty());
+    for (const auto& css : {renderCss(AppTheme::lightTheme()), renderCss(AppTheme::darkTheme())})
+        for (const auto& name : names)
+            EXPECT_NE(css.find("@define-color " + name + " "), std::string::npos) << name;
 }
 
 TEST(Theme, FilledButtonDiffersOnlyInItsLightTextStyle) {
-    auto light = AppTheme::lightTheme().filledButton, dark = AppTheme::darkTheme().filledButton;
-    ASSERT_TRUE(light.textStyle);
-    EXPECT_EQ(light.textStyle->size, 16);
-    EXPECT_EQ(light.textStyle->weight, 600);
-    EXPECT_FALSE(dark.textStyle);
-    EXPECT_EQ(light.background, dark.background);
-    EXPECT_EQ(light.padding.h, dark.padding.h);
-    EXPECT_EQ(light.padding.v, dark.padding.v);
-    EXPECT_EQ(light.radius, dark.radius);
+    auto light = ruleFor(renderCss(AppTheme::lightTheme()), "button.suggested-action");
+    auto dark = ruleFor(renderCss(AppTheme::darkTheme()), "button.suggested-action");
+    ASSERT_FALSE(dark.empty());
+    EXPECT_EQ(light, dark.substr(0, dark.size() - 1) + "font-size: 16px; font-weight: 600; }");
 }
 
 TEST(Theme, CssCarriesThePageColourFontAndTheLightNoticeBar) {
     auto light = renderCss(AppTheme::lightTheme()), dark = renderCss(AppTheme::darkTheme());
-    EXPECT_NE(light.find(".pagina { background-color: #F8FAFC; }"), std::string::npos);
-    EXPECT_NE(dark.find(".pagina { background-color: #0F172A; }"), std::string::npos);
+    EXPECT_NE(light.find("@define-color window_bg_color #F8FAFC;"), std::string::npos);
+    EXPECT_NE(dark.find("@define-color window_bg_color #0F172A;"), std::string::npos);
     for (const auto& css : {light, dark})
         EXPECT_NE(css.find("font-family: \"SF Pro Display\""), std::string::npos);
     EXPECT_NE(light.find("toast { background-color: rgba(0,0,0,0.867); color: #FFFFFF; "

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 #include <tuple>
 
@@ -69,13 +68,11 @@ TEST_F(ThemeSwitch, AppearanceChangeSwitchesThePageColoursAndKeepsThePage) {
     adw_style_manager_set_color_scheme(adw_style_manager_get_default(),
                                        ADW_COLOR_SCHEME_FORCE_DARK);
     ASSERT_TRUE(coloursUntil(*overlay, kDarkPage).contains(kDarkPage));
-    EXPECT_TRUE(app->has_css_class("dark"));
     EXPECT_EQ(screen.bienvenida(), overlay) << "the screen and its layers stay";
 
     adw_style_manager_set_color_scheme(adw_style_manager_get_default(),
                                        ADW_COLOR_SCHEME_FORCE_LIGHT);
     EXPECT_TRUE(coloursUntil(*overlay, kLightPage).contains(kLightPage));
-    EXPECT_FALSE(app->has_css_class("dark"));
 }
 
 TEST_F(ThemeSwitch, AppearanceChangeFadesThePageRatherThanJumping) {
@@ -101,27 +98,15 @@ TEST_F(ThemeSwitch, AppearanceChangeFadesThePageRatherThanJumping) {
 
 namespace {
 
-// One of each themed component, on a page.
+// The toolkit's widgets the app makes, themed, on a page: text, the filled and flat buttons, and a
+// notice.
 Gtk::Widget& themedSample(AdwToastOverlay*& toasts) {
     auto* page = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 12);
     page->add_css_class("pagina");
     page->set_margin(0);
-    auto* title = Gtk::make_managed<Gtk::Label>("Display small 24 / 600");
-    title->add_css_class("display-small");
-    page->append(*title);
-    auto* body = Gtk::make_managed<Gtk::Label>("Body medium 14");
-    body->add_css_class("body-medium");
-    page->append(*body);
-    auto* card = Gtk::make_managed<Gtk::Label>("Card");
-    card->add_css_class("card");
-    card->set_size_request(-1, 60);
-    page->append(*card);
-    auto* entry = Gtk::make_managed<Gtk::Entry>();
-    entry->set_placeholder_text("Input field");
-    page->append(*entry);
+    page->append(*Gtk::make_managed<Gtk::Label>("Text"));
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
-    for (auto [label, cls] :
-         {std::pair{"Filled", "suggested-action"}, {"Outlined", "outlined"}, {"Text", "flat"}}) {
+    for (auto [label, cls] : {std::pair{"Filled", "suggested-action"}, {"Text", "flat"}}) {
         auto* b = Gtk::make_managed<Gtk::Button>(label);
         b->add_css_class(cls);
         row->append(*b);
@@ -148,17 +133,19 @@ TEST_F(ThemeSwitch, RendersTheWelcomeAndAThemedSampleForPeopleToLookAt) {
     AdwToastOverlay* toasts = nullptr;
     Gtk::Window sampleWindow;
     sampleWindow.set_default_size(420, 420);
-    sampleWindow.set_child(themedSample(toasts));
+    auto& sample = themedSample(toasts);
+    sampleWindow.set_child(sample);
     sampleWindow.present();
 
-    for (auto [scheme, name] : {std::pair{ADW_COLOR_SCHEME_FORCE_LIGHT, "light"},
-                                {ADW_COLOR_SCHEME_FORCE_DARK, "dark"}}) {
+    for (auto [scheme, name, page] : {std::tuple{ADW_COLOR_SCHEME_FORCE_LIGHT, "light", kLightPage},
+                                      {ADW_COLOR_SCHEME_FORCE_DARK, "dark", kDarkPage}}) {
         adw_style_manager_set_color_scheme(adw_style_manager_get_default(), scheme);
         // Past the entrance and the theme switch.
         runFor(std::chrono::milliseconds(1800));
-        auto welcome = savePng(*app, std::string("welcome_") + name);
-        auto sample = savePng(sampleWindow, std::string("theme_sample_") + name);
-        EXPECT_TRUE(std::filesystem::exists(welcome));
-        EXPECT_TRUE(std::filesystem::exists(sample));
+        savePng(*app, std::string("welcome_") + name);
+        savePng(sampleWindow, std::string("theme_sample_") + name);
+        auto shot = render(sample);
+        ASSERT_TRUE(shot);
+        EXPECT_EQ(pixel(shot.get(), 2, 2), page) << name << ": the sample's page colour";
     }
 }
