@@ -17,11 +17,13 @@
 #include "entorno_vista.h"
 #include "plugins/preferences_store.h"
 #include "providers/traducciones_provider.h"
+#include "support/main_loop.h"
 #include "widgets/curves.h"
 #include "widgets/welcome_overlay.h"
 
 using namespace quelvaris;
 using namespace quelvaris::bench;
+using namespace quelvaris::testing;
 
 namespace {
 
@@ -49,7 +51,7 @@ int main(int argc, char** argv) {
         Gtk::Window ventana;
         ventana.set_default_size(1280, 800);
         ventana.present();
-        esperar([] { return false; }, 1);
+        runFor(std::chrono::seconds(1));
 
         int cuadros = 0;
         auto pintado = connectSignal<void(GdkFrameClock*)>(
@@ -66,13 +68,13 @@ int main(int argc, char** argv) {
             const double proceso = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
             const double hilo = cpuMs(CLOCK_THREAD_CPUTIME_ID);
             ventana.set_child(*bienvenida);
-            esperar([] { return false; }, std::chrono::duration<double>(duracionEntrada).count());
+            runFor(std::chrono::duration_cast<std::chrono::milliseconds>(duracionEntrada));
             const int n = cuadros;
             std::printf("| %d | %d | %.2f | %.2f |\n", r, n,
                         (cpuMs(CLOCK_PROCESS_CPUTIME_ID) - proceso) / n,
                         (cpuMs(CLOCK_THREAD_CPUTIME_ID) - hilo) / n);
             ventana.unset_child();
-            esperar([] { return false; }, 0.3);
+            runFor(std::chrono::milliseconds(300));
         }
     }
     setPlugins(nullptr);

@@ -11,6 +11,8 @@
 
 #include "core/hosts.h"
 #include "screens/web_session.h"
+#include "support/main_loop.h"
+#include "theme_style.h"
 
 namespace quelvaris::bench {
 
@@ -28,6 +30,7 @@ EntornoVista::EntornoVista() {
     gtk_init();
     adw_init();
     Gtk::init_gtkmm_internals();
+    installThemeStyle(gdk_display_get_default());
 }
 
 EntornoVista::~EntornoVista() {
@@ -35,47 +38,10 @@ EntornoVista::~EntornoVista() {
     fs::remove_all(_hogar, ec);
 }
 
-Servidor::Servidor(const std::string& cert, const std::string& key, Handler handler)
-    : _handler(std::move(handler)) {
-    GError* error = nullptr;
-    auto tls = adopt(g_tls_certificate_new_from_files(cert.c_str(), key.c_str(), &error));
-    if (!tls)
-        g_error("%s", error->message);
-    _server = adopt(soup_server_new("tls-certificate", tls.get(), nullptr));
-    soup_server_add_handler(
-        _server.get(), nullptr,
-        [](SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*, gpointer datos) {
-            static_cast<Servidor*>(datos)->_handler(msg, path);
-        },
-        this, nullptr);
-    if (!soup_server_listen_local(
-            _server.get(), 0,
-            SoupServerListenOptions(SOUP_SERVER_LISTEN_HTTPS | SOUP_SERVER_LISTEN_IPV4_ONLY),
-            &error))
-        g_error("%s", error->message);
-    GSList* uris = soup_server_get_uris(_server.get());
-    const std::string puerto = std::to_string(g_uri_get_port(static_cast<GUri*>(uris->data)));
-    g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
-    hosts().portal = "portal.quelvaris.localhost:" + puerto;
-    hosts().editor = "docs.quelvaris.localhost:" + puerto;
+void apuntarA(const testing::HttpsServer& servidor) {
+    hosts().portal = servidor.hostPort("portal");
+    hosts().editor = servidor.hostPort("docs");
     setSesionWeb(adopt(webkit_network_session_new_ephemeral()));
-}
-
-bool esperar(const std::function<bool()>& hecho, double segundos) {
-    // A timer wakes the loop at the end, so that a wait with nothing happening still ends.
-    bool fin = false;
-    guint reloj = g_timeout_add(
-        guint(segundos * 1000),
-        [](gpointer datos) {
-            *static_cast<bool*>(datos) = true;
-            return G_SOURCE_REMOVE;
-        },
-        &fin);
-    while (!hecho() && !fin)
-        g_main_context_iteration(nullptr, TRUE);
-    if (!fin)
-        g_source_remove(reloj);
-    return hecho();
 }
 
 double evaluar(WebKitWebView* vista, const std::string& script) {
@@ -94,7 +60,7 @@ double evaluar(WebKitWebView* vista, const std::string& script) {
             e->hecho = true;
         },
         &estado);
-    esperar([&] { return estado.hecho; });
+    testing::runUntil([&] { return estado.hecho; }, std::chrono::minutes(2));
     return estado.valor;
 }
 

@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <glib.h>
 
-#include "screens/impresion.h"
+#include "readers/impresion_mensaje.h"
 
 namespace {
 

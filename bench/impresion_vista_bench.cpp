@@ -3,7 +3,7 @@
 // stand-in that only keeps the bytes) holds them. Gives the time in the page, the time in the app
 // and how far each process's resident memory rose above where it stood before the print.
 //
-//   bench_impresion_vista --cert CERT --key KEY [--mb 50] [--repeats 5]      (needs a display)
+//   bench_impresion_vista [--mb 50] [--repeats 5]      (needs a display)
 
 #include <chrono>
 #include <cstdio>
@@ -23,9 +23,11 @@
 #include "providers/traducciones_provider.h"
 #include "readers/impresion_mensaje.h"
 #include "screens/macos_webview.h"
+#include "support/main_loop.h"
 
 using namespace quelvaris;
 using namespace quelvaris::bench;
+using namespace quelvaris::testing;
 namespace fs = std::filesystem;
 
 namespace {
@@ -61,24 +63,14 @@ void reiniciarPico(pid_t pid) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string cert, key;
     std::size_t mb = 50;
     int repeticiones = 5;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string opt = argv[i];
-        if (opt == "--cert")
-            cert = argv[i + 1];
-        else if (opt == "--key")
-            key = argv[i + 1];
-        else if (opt == "--mb")
+        if (opt == "--mb")
             mb = std::stoul(argv[i + 1]);
         else if (opt == "--repeats")
             repeticiones = std::stoi(argv[i + 1]);
-    }
-    if (cert.empty() || key.empty()) {
-        std::fprintf(stderr,
-                     "usage: bench_impresion_vista --cert CERT --key KEY [--mb N] [--repeats N]\n");
-        return 2;
     }
     EntornoVista entorno;
 
@@ -88,7 +80,8 @@ int main(int argc, char** argv) {
     for (std::size_t i = 9; i < pdf.size(); ++i)
         pdf[i] = char((i * 2654435761u) >> 13);
 
-    Servidor servidor(cert, key, [&](SoupServerMessage* msg, const std::string& path) {
+    testing::HttpsServer servidor;
+    servidor.handle("/", [&](SoupServerMessage* msg, const std::string& path) {
         soup_server_message_set_status(msg, 200, nullptr);
         if (path == "/documento.pdf")
             soup_server_message_set_response(msg, "application/pdf", SOUP_MEMORY_STATIC, pdf.data(),
@@ -97,6 +90,7 @@ int main(int argc, char** argv) {
             soup_server_message_set_response(msg, "text/html", SOUP_MEMORY_STATIC, paginaPdf,
                                              std::strlen(paginaPdf));
     });
+    apuntarA(servidor);
 
     Plugins registro;
     registro.preferences = std::make_unique<JsonPreferencesStore>();
@@ -115,7 +109,7 @@ int main(int argc, char** argv) {
                                             MacOSWebview::OnVentana([](std::string) {}));
         ventana.set_child(*vista);
         ventana.present();
-        if (!esperar([&] { return !vista->cargando(); }))
+        if (!runUntil([&] { return !vista->cargando(); }, std::chrono::minutes(2)))
             g_error("the page did not load");
 
         std::printf(
@@ -135,7 +129,8 @@ int main(int argc, char** argv) {
             evaluar(vista->controller(), "window.__entregado = 0; 0");
             const double llamada = g_get_real_time() / 1000.0;
             evaluar(vista->controller(), "window.print(); 0");
-            if (!esperar([&] { return impresoraQueGuarda->bytes == pdf.size(); }))
+            if (!runUntil([&] { return impresoraQueGuarda->bytes == pdf.size(); },
+                          std::chrono::minutes(2)))
                 g_error("the PDF did not reach the print service");
             const double recibido = impresoraQueGuarda->recibido / 1000.0;
             long uiPico = memoriaKiB(getpid(), "status", "VmHWM:");

@@ -3,7 +3,7 @@
 // process's resident and proportional memory after a warm-up and then every few rounds; a leak
 // shows as a steady rise.
 //
-//   bench_ventana_emergente --cert CERT --key KEY [--rounds 100]      (needs a display)
+//   bench_ventana_emergente [--rounds 100]      (needs a display)
 
 #include <malloc.h>
 #include <unistd.h>
@@ -22,10 +22,13 @@
 #include "screens/desktop_webview_screen.h"
 #include "screens/macos_webview.h"
 #include "screens/ventana_emergente.h"
+#include "support/main_loop.h"
+#include "support/widget_tree.h"
 #include "widgets/welcome_overlay.h"
 
 using namespace quelvaris;
 using namespace quelvaris::bench;
+using namespace quelvaris::testing;
 
 namespace {
 
@@ -33,15 +36,6 @@ constexpr const char* paginaPortal =
     "<!doctype html><meta charset=utf-8><title>Portal</title><h1>Comunidades</h1>";
 constexpr const char* paginaAyuda =
     "<!doctype html><meta charset=utf-8><title>Ayuda</title><p>Ayuda del portal</p>";
-
-Gtk::Button* botonDe(Gtk::Widget& widget) {
-    if (auto* boton = dynamic_cast<Gtk::Button*>(&widget))
-        return boton;
-    for (auto* hijo = widget.get_first_child(); hijo; hijo = hijo->get_next_sibling())
-        if (auto* boton = botonDe(*hijo))
-            return boton;
-    return nullptr;
-}
 
 void fila(int ronda) {
     // What the allocator keeps for reuse is not a leak: it goes back before each reading.
@@ -56,23 +50,15 @@ void fila(int ronda) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string cert, key;
     int rondas = 100;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string opt = argv[i];
-        if (opt == "--cert")
-            cert = argv[i + 1];
-        else if (opt == "--key")
-            key = argv[i + 1];
-        else if (opt == "--rounds")
+        if (opt == "--rounds")
             rondas = std::stoi(argv[i + 1]);
     }
-    if (cert.empty() || key.empty()) {
-        std::fprintf(stderr, "usage: bench_ventana_emergente --cert CERT --key KEY [--rounds N]\n");
-        return 2;
-    }
     EntornoVista entorno;
-    Servidor servidor(cert, key, [](SoupServerMessage* msg, const std::string& path) {
+    testing::HttpsServer servidor;
+    servidor.handle("/", [](SoupServerMessage* msg, const std::string& path) {
         const bool ayuda = path == "/ayuda";
         const bool pagina = ayuda || path.ends_with("/login");
         soup_server_message_set_status(msg, pagina ? 200 : 404, nullptr);
@@ -80,13 +66,14 @@ int main(int argc, char** argv) {
         soup_server_message_set_response(msg, "text/html", SOUP_MEMORY_STATIC, cuerpo,
                                          std::strlen(cuerpo));
     });
+    apuntarA(servidor);
 
     Plugins registro;
     registro.preferences = std::make_unique<JsonPreferencesStore>();
     setPlugins(&registro);
     // A returning user: the portal shows at once, without the welcome.
     auto vista = WelcomeOverlay::marcarVista();
-    esperar([&] { return vista.done(); });
+    runUntil([&] { return vista.done(); });
     {
         ProviderScope scope;
         scope.declare<TraduccionesProvider>(
@@ -97,29 +84,29 @@ int main(int argc, char** argv) {
         ventana.set_child(*pantalla);
         ventana.present();
         auto portalCargado = [&] { return pantalla->portal() && !pantalla->portal()->cargando(); };
-        if (!esperar(portalCargado))
+        if (!runUntil(portalCargado))
             g_error("the portal did not load");
 
         auto ronda = [&] {
             evaluar(pantalla->portal()->controller(), "window.open('/ayuda'); 0");
-            if (!esperar([&] {
+            if (!runUntil([&] {
                     return pantalla->ventana() && !pantalla->ventana()->cuerpo().cargando();
                 }))
                 g_error("the secondary window did not open");
-            botonDe(*pantalla->ventana())->activate();
-            if (!esperar([&] { return !pantalla->ventana(); }) || !esperar(portalCargado))
+            descendants<Gtk::Button>(*pantalla->ventana()).front()->activate();
+            if (!runUntil([&] { return !pantalla->ventana(); }) || !runUntil(portalCargado))
                 g_error("the secondary window did not close");
         };
         std::printf("| rounds | UI RSS (MiB) | UI PSS (MiB) | web process entries (with sandbox "
                     "wrappers) |\n|---|---|---|---|\n");
         for (int i = 0; i < 5; ++i)
             ronda();
-        esperar([] { return false; }, 1);
+        runFor(std::chrono::seconds(1));
         fila(0);
         for (int i = 1; i <= rondas; ++i) {
             ronda();
             if (i % 20 == 0) {
-                esperar([] { return false; }, 1);
+                runFor(std::chrono::seconds(1));
                 fila(i);
             }
         }

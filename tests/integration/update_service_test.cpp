@@ -211,12 +211,17 @@ TEST_F(UpdateServiceTest, StoredValuesOfAnotherTypeMeanNoOffer) {
 }
 
 TEST_F(UpdateServiceTest, ManifestThatNeverArrivesGivesNothingAtTheLimit) {
-    server.handle("/", [](SoupServerMessage* msg, const char*) { soup_server_message_pause(msg); });
+    int asked = 0;
+    server.handle("/", [&](SoupServerMessage* msg, const char*) {
+        ++asked;
+        soup_server_message_pause(msg);
+    });
     UpdateService impatient{newUpdateClient(), [this] { return now; }, 300ms};
     const auto start = std::chrono::steady_clock::now();
     // Well before the HTTP client's own 30-second limit could end it instead.
     EXPECT_FALSE(runTask(impatient.check(), 5s));
     EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
+    EXPECT_EQ(asked, 1);
 }
 
 // Downloads.

@@ -1,15 +1,13 @@
-// The test programs' entry: a private home for each process, quiet toolkit set-up, and GObject
-// misuse (which only logs a critical) made fatal.
+// The test programs' entry: a private home for each process, quiet toolkit set-up where the program
+// has the toolkit, and GObject misuse (which only logs a critical) made fatal.
 
 #include <cstring>
 #include <filesystem>
 
-#include <adwaita.h>
+#include <glib.h>
 #include <gtest/gtest.h>
-#include <gtkmm.h>
-#include <gtkmm/init.h>
 
-#include "core/platform.h"
+#include "support/toolkit.h"
 
 namespace {
 
@@ -43,15 +41,7 @@ private:
 // private home.
 class Toolkit : public testing::Environment {
 public:
-    void SetUp() override {
-        // Display tests get GTK and libadwaita; the others run without a display.
-        if (g_getenv("DISPLAY") || g_getenv("WAYLAND_DISPLAY")) {
-            if (gtk_init_check()) {
-                adw_init();
-                Gtk::init_gtkmm_internals();
-            }
-        }
-    }
+    void SetUp() override { quelvaris::testing::startToolkit(); }
 };
 
 } // namespace

@@ -1,27 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <adwaita.h>
+
 #include <array>
 
 #include "engine/web_fixture.h"
 #include "screens/desktop_webview_screen.h"
 #include "screens/ventana_emergente.h"
+#include "support/widget_tree.h"
 
 using namespace quelvaris;
 using namespace quelvaris::testing;
 using namespace std::chrono_literals;
 
 namespace {
-
-template <class T> std::vector<T*> descendientes(Gtk::Widget& raiz) {
-    std::vector<T*> out;
-    if (auto* w = dynamic_cast<T*>(&raiz))
-        out.push_back(w);
-    for (auto* hijo = raiz.get_first_child(); hijo; hijo = hijo->get_next_sibling()) {
-        auto mas = descendientes<T>(*hijo);
-        out.insert(out.end(), mas.begin(), mas.end());
-    }
-    return out;
-}
 
 class DesktopWebviewScreenTest : public WebFixture {
 protected:
@@ -74,7 +66,7 @@ TEST_F(DesktopWebviewScreenTest, WindowRequestsOpenKeepReplaceAndCloseTheSeconda
 
     pedir(portal("/b"));
     ASSERT_TRUE(runUntil([&] { return p.ventana() && p.ventana()->url() == portal("/b"); }));
-    EXPECT_EQ(descendientes<VentanaEmergente>(p).size(), 1u);
+    EXPECT_EQ(descendants<VentanaEmergente>(p).size(), 1u);
 
     // The dimmed margin takes the pointer: nothing of the portal below can be reached.
     ASSERT_TRUE(runUntil([&] { return p.ventana()->get_width() > 0; }));
@@ -82,12 +74,12 @@ TEST_F(DesktopWebviewScreenTest, WindowRequestsOpenKeepReplaceAndCloseTheSeconda
     EXPECT_EQ(tocado, p.ventana()) << (tocado ? G_OBJECT_TYPE_NAME(tocado->gobj()) : "nada");
 
     ASSERT_EQ(cargasDelPortal(), 1u);
-    auto botones = descendientes<Gtk::Button>(*p.ventana());
+    auto botones = descendants<Gtk::Button>(*p.ventana());
     ASSERT_EQ(botones.size(), 1u);
     EXPECT_EQ(botones[0]->get_tooltip_text(), "Cerrar");
     gtk_widget_activate(GTK_WIDGET(botones[0]->gobj()));
     ASSERT_TRUE(runUntil([&] { return p.ventana() == nullptr; }));
-    EXPECT_TRUE(descendientes<VentanaEmergente>(p).empty());
+    EXPECT_TRUE(descendants<VentanaEmergente>(p).empty());
     ASSERT_TRUE(runUntil([&] { return cargasDelPortal() == 2; }));
     runFor(300ms);
     EXPECT_EQ(cargasDelPortal(), 2u);
@@ -114,7 +106,7 @@ TEST_F(DesktopWebviewScreenTest, TheEditorOpensSignedInWithoutTheTokenInItsAddre
     EXPECT_EQ(primera.cookie, "auth_token=secreto-123");
     EXPECT_TRUE(peticionesA("docs", "/auth/token?token=secreto-123&redirect=%2Fdoc%2F3").empty());
     EXPECT_EQ(p.ventana()->url(), docs("/doc/3"));
-    auto etiquetas = descendientes<Gtk::Label>(*p.ventana());
+    auto etiquetas = descendants<Gtk::Label>(*p.ventana());
     ASSERT_EQ(etiquetas.size(), 1u);
     EXPECT_EQ(etiquetas[0]->get_text(), "docs.quelvaris.localhost");
     std::string mostrada = webkit_web_view_get_uri(p.ventana()->cuerpo().controller());
@@ -168,9 +160,10 @@ TEST_F(DesktopWebviewScreenTest, SecondaryWindowColoursFollowTheTheme) {
     } casos[] = {{false, {0xF5, 0xF5, 0xF5, 255}}, {true, {0x3B, 0x29, 0x1E, 255}}};
     for (auto& caso : casos) {
         SCOPED_TRACE(caso.oscuro ? "oscuro" : "claro");
+        adw_style_manager_set_color_scheme(adw_style_manager_get_default(),
+                                           caso.oscuro ? ADW_COLOR_SCHEME_FORCE_DARK
+                                                       : ADW_COLOR_SCHEME_FORCE_LIGHT);
         Gtk::Box raiz;
-        if (caso.oscuro)
-            raiz.add_css_class("dark");
         auto* ventana = Gtk::make_managed<VentanaEmergente>(scope, portal("/p"), [] {});
         raiz.append(*ventana);
         mostrar(raiz);

@@ -23,20 +23,13 @@
 #include "screens/impresion.h"
 #include "support/main_loop.h"
 #include "support/platform_fakes.h"
+#include "support/widget_tree.h"
 
 using namespace quelvaris;
 using namespace quelvaris::testing;
 using namespace std::chrono_literals;
 
 namespace {
-
-void textosDe(GtkWidget* widget, std::vector<std::string>& out) {
-    if (GTK_IS_LABEL(widget) && gtk_widget_get_visible(widget))
-        out.emplace_back(gtk_label_get_text(GTK_LABEL(widget)));
-    for (auto* child = gtk_widget_get_first_child(widget); child;
-         child = gtk_widget_get_next_sibling(child))
-        textosDe(child, out);
-}
 
 GtkPrintUnixDialog* dialogoAbierto() {
     auto* toplevels = gtk_window_get_toplevels();
@@ -93,15 +86,16 @@ public:
         _destino = destino;
         _antes = std::move(antes);
         if (!destino.empty())
-            _respuesta = SourceHandle(g_timeout_add(50, &Banco::responderDialogo, this));
+            _respuesta = SourceHandle::timeout(50ms, [this] { return responderDialogo(); });
         runTask(imprimir(std::move(mensaje), PrintTarget{_view, _notices, scope, _vista->alive()}),
                 60s);
     }
 
     std::vector<std::string> avisos() {
         std::vector<std::string> textos;
-        textosDe(GTK_WIDGET(_notices), textos);
-        std::erase(textos, "");
+        for (auto* etiqueta : descendants<Gtk::Label>(*Glib::wrap(GTK_WIDGET(_notices))))
+            if (etiqueta->get_visible() && !etiqueta->get_text().empty())
+                textos.push_back(etiqueta->get_text());
         return textos;
     }
 
@@ -113,28 +107,27 @@ public:
     int dialogos = 0;
 
 private:
-    static gboolean responderDialogo(gpointer data) {
-        auto* self = static_cast<Banco*>(data);
+    // Says whether to look again.
+    bool responderDialogo() {
         auto* dialog = dialogoAbierto();
         if (!dialog)
-            return G_SOURCE_CONTINUE;
+            return true;
         auto* printer = gtk_print_unix_dialog_get_selected_printer(dialog);
         if (!printer || !gtk_printer_is_virtual(printer)) {
             // The file printer shows up a moment after the dialog; the settings select it then.
             auto settings = adopt(gtk_print_settings_new());
             gtk_print_settings_set_printer(settings.get(), "Print to File");
             gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_URI,
-                                   ("file://" + self->_destino.string()).c_str());
+                                   ("file://" + _destino.string()).c_str());
             gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
             gtk_print_unix_dialog_set_settings(dialog, settings.get());
-            return G_SOURCE_CONTINUE;
+            return true;
         }
-        self->dialogos++;
-        if (self->_antes)
-            self->_antes();
-        self->_respuesta.forget();
+        dialogos++;
+        if (_antes)
+            _antes();
         gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
-        return G_SOURCE_REMOVE;
+        return false;
     }
 
     Plugins _plugins;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+
+#include <pango/pangocairo.h>
 
 #include "main.h"
 #include "plugins/preferences_store.h"
@@ -46,10 +49,9 @@ protected:
     GtkWidget* window = nullptr;
 };
 
-int textScaleDpi() {
-    int dpi = 0;
-    g_object_get(gtk_settings_get_default(), "gtk-xft-dpi", &dpi, nullptr);
-    return dpi;
+// The scale the widget's text is laid out at.
+double drawnTextScale(Gtk::Widget& widget) {
+    return pango_cairo_context_get_resolution(widget.get_pango_context()->gobj()) / 96;
 }
 
 } // namespace
@@ -105,13 +107,16 @@ TEST_F(Startup, CorruptPreferencesFileIsKeptAsideAndTheAppStillStarts) {
     EXPECT_TRUE(keptAside);
 }
 
-TEST_F(Startup, TextScaleIsCappedAt1Point3) {
+TEST_F(Startup, TextIsDrawnAtTheSystemScaleCappedAt1Point3) {
     MyApp* app = start();
     ASSERT_TRUE(app);
-    const std::pair<double, double> cases[] = {{2.0, 1.3}, {1.3, 1.3}, {1.0, 1.0}, {0.8, 0.8}};
+    gtk_window_present(GTK_WINDOW(window));
+    // Each row after one that is drawn differently, so that a row cannot pass by standing still.
+    const std::pair<double, double> cases[] = {{2.0, 1.3}, {1.0, 1.0}, {1.3, 1.3}, {0.8, 0.8}};
     for (auto [system, shown] : cases) {
         g_object_set(gtk_settings_get_default(), "gtk-xft-dpi",
                      static_cast<int>(96 * 1024 * system), nullptr);
-        EXPECT_EQ(textScaleDpi(), static_cast<int>(96 * 1024 * shown)) << system;
+        EXPECT_TRUE(runUntil([&] { return std::abs(drawnTextScale(*app) - shown) < 0.001; }))
+            << system << " is drawn at " << drawnTextScale(*app);
     }
 }

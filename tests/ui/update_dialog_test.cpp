@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <adwaita.h>
+
 #include <nlohmann/json.hpp>
 
 #include "core/hosts.h"
@@ -8,9 +10,10 @@
 #include "plugins/preferences_store.h"
 #include "providers/traducciones_provider.h"
 #include "support/https_server.h"
-#include "support/platform_fakes.h"
 #include "support/main_loop.h"
+#include "support/platform_fakes.h"
 #include "support/render.h"
+#include "support/widget_tree.h"
 #include "widgets/update_dialog.h"
 
 using namespace quelvaris;
@@ -104,13 +107,9 @@ protected:
     }
 
     // Texts of the labels and buttons the user sees, in order; disabled buttons in brackets.
+    // `f` gives true where the widget's children need no visit.
     template <class F> void visit(Gtk::Widget& w, F&& f) {
-        if (!w.get_visible())
-            return;
-        if (f(w))
-            return;
-        for (auto* c = w.get_first_child(); c; c = c->get_next_sibling())
-            visit(*c, f);
+        walk(w, [&](Gtk::Widget& shown) { return shown.get_visible() && !f(shown); });
     }
     std::vector<std::string> labels() {
         std::vector<std::string> out;
@@ -246,9 +245,9 @@ TEST_F(UpdateDialogTest, DialogTakesItsColoursFromTheThemeBrightness) {
     });
     for (auto [dark, background] : {std::pair{false, 0xFFFFFFFFu}, {true, 0xFF1E293Bu}}) {
         SCOPED_TRACE(dark);
-        // The root carries "dark" in the dark theme.
-        if (dark)
-            capas->add_css_class("dark");
+        adw_style_manager_set_color_scheme(adw_style_manager_get_default(),
+                                           dark ? ADW_COLOR_SCHEME_FORCE_DARK
+                                                : ADW_COLOR_SCHEME_FORCE_LIGHT);
         runFor(100ms);
         double x = 0, y = 0;
         card->translate_coordinates(*window, card->get_width() / 2.0, 6, x, y);

@@ -7,6 +7,7 @@
 #include "plugins/preferences_store.h"
 #include "providers/traducciones_provider.h"
 #include "support/main_loop.h"
+#include "support/widget_tree.h"
 #include "widgets/transformado.h"
 #include "widgets/welcome_overlay.h"
 
@@ -16,21 +17,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-template <class T> void collect(Gtk::Widget& widget, std::vector<T*>& found) {
-    if (auto* w = dynamic_cast<T*>(&widget))
-        found.push_back(w);
-    for (auto* child = widget.get_first_child(); child; child = child->get_next_sibling())
-        collect(*child, found);
-}
-
-template <class T> std::vector<T*> all(Gtk::Widget& root) {
-    std::vector<T*> found;
-    collect(root, found);
-    return found;
-}
-
 Gtk::Button& button(Gtk::Widget& root, const Glib::ustring& label) {
-    for (auto* b : all<Gtk::Button>(root))
+    for (auto* b : descendants<Gtk::Button>(root))
         if (b->get_label() == label)
             return *b;
     throw std::runtime_error("no button " + label);
@@ -43,7 +31,7 @@ void click(Gtk::Button& b) {
 
 std::vector<Glib::ustring> texts(Gtk::Widget& root) {
     std::vector<Glib::ustring> out;
-    for (auto* l : all<Gtk::Label>(root))
+    for (auto* l : descendants<Gtk::Label>(root))
         out.push_back(l->get_text());
     return out;
 }
@@ -144,7 +132,7 @@ TEST_F(WelcomeOverlayTest, ChoosingEnglishSwitchesTextsSelectionAndStoredLanguag
     auto& english = button(overlay, "English");
     EXPECT_TRUE(spanish.has_css_class("seleccionado"));
     EXPECT_FALSE(english.has_css_class("seleccionado"));
-    auto animated = all<Transformado>(overlay);
+    auto animated = descendants<Transformado>(overlay);
     ASSERT_TRUE(runUntil([&] { return animated.back()->opacity() == 1; }));
 
     int changes = 0;
@@ -168,7 +156,8 @@ TEST_F(WelcomeOverlayTest, ChoosingEnglishSwitchesTextsSelectionAndStoredLanguag
 
 TEST_F(WelcomeOverlayTest, EntranceRunsOnTheFrameClock) {
     auto& overlay = show();
-    auto animated = all<Transformado>(overlay); // logo, title, subtitle, three points, button
+    auto animated =
+        descendants<Transformado>(overlay); // logo, title, subtitle, three points, button
     ASSERT_EQ(animated.size(), 7u);
     EXPECT_EQ(animated[0]->scale(), 0);
     for (size_t i = 1; i < animated.size(); ++i) {
@@ -194,7 +183,7 @@ TEST_F(WelcomeOverlayTest, EntranceRunsOnTheFrameClock) {
 
 TEST_F(WelcomeOverlayTest, ColumnNarrowsWithTheWindowAndScrollsWhenLow) {
     auto& overlay = show();
-    auto* column = all<Transformado>(overlay).front()->get_parent();
+    auto* column = descendants<Transformado>(overlay).front()->get_parent();
     ASSERT_TRUE(runUntil([&] { return column->get_width() > 0; }));
     EXPECT_EQ(column->get_width(), 460 - 2 * 24);
 
@@ -202,7 +191,7 @@ TEST_F(WelcomeOverlayTest, ColumnNarrowsWithTheWindowAndScrollsWhenLow) {
     ASSERT_TRUE(runUntil([&] { return _window.get_width() == 360; }));
     runUntil([&] { return column->get_width() < 360; }, 2s);
     EXPECT_LE(column->get_width(), 360 - 2 * 24);
-    auto* scroller = all<Gtk::ScrolledWindow>(overlay).front();
+    auto* scroller = descendants<Gtk::ScrolledWindow>(overlay).front();
     auto adj = scroller->get_vadjustment();
     EXPECT_GT(adj->get_upper(), adj->get_page_size());
 }

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "screens/impresion.h"
+#include <glib.h>
+
+#include "readers/impresion_mensaje.h"
 
 using namespace quelvaris;
 

@@ -1,15 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "plugins/push_messaging.h"
-#include "providers/auth_provider.h"
-#include "providers/banco_provider.h"
-#include "providers/comunidad_provider.h"
-#include "providers/cuotas_provider.h"
 #include "providers/edificio_provider.h"
-#include "providers/financial_provider.h"
-#include "providers/notification_count_provider.h"
 #include "providers/propietario_provider.h"
 #include "services/notification_service.h"
 #include "support/main_loop.h"
@@ -18,78 +10,9 @@ using namespace quelvaris;
 using namespace quelvaris::testing;
 using namespace std::chrono_literals;
 
-TEST(SessionAndDataProviders, StartEmpty) {
-    const std::pair<const char*, std::function<void()>> cases[] = {
-        {"AuthProvider",
-         [] {
-             AuthProvider p;
-             EXPECT_FALSE(p.usuario());
-             EXPECT_FALSE(p.cargando());
-             EXPECT_FALSE(p.error());
-             EXPECT_FALSE(p.requiereVerificacion());
-         }},
-        {"NotificationCountProvider",
-         [] {
-             auto p = NotificationCountProvider::instance();
-             EXPECT_EQ(p->count(), 0);
-             EXPECT_TRUE(p->porComunidad().empty());
-         }},
-        {"PropietarioProvider",
-         [] {
-             PropietarioProvider p;
-             EXPECT_TRUE(p.propietarios().empty());
-             EXPECT_FALSE(p.cargando());
-             EXPECT_EQ(p.pagina(), 1);
-             EXPECT_EQ(p.totalPaginas(), 1);
-             EXPECT_EQ(p.busqueda(), "");
-             EXPECT_FALSE(p.busquedaPendiente());
-         }},
-        {"BancoProvider",
-         [] {
-             BancoProvider p;
-             EXPECT_TRUE(p.bancos().empty());
-             EXPECT_TRUE(p.cuentas().empty());
-             EXPECT_FALSE(p.cargando());
-         }},
-        {"FinancialProvider",
-         [] {
-             FinancialProvider p;
-             EXPECT_TRUE(p.gastos().empty());
-             EXPECT_TRUE(p.ingresos().empty());
-             EXPECT_TRUE(p.cuentas().empty());
-             EXPECT_TRUE(p.movimientos().empty());
-             EXPECT_TRUE(p.facturasPendientes().empty());
-             EXPECT_EQ(p.saldo(), 0.0);
-             EXPECT_FALSE(p.cargando());
-             EXPECT_FALSE(p.error());
-         }},
-        {"EdificioProvider",
-         [] {
-             EdificioProvider p;
-             EXPECT_TRUE(p.edificios().empty());
-             EXPECT_FALSE(p.cargando());
-             EXPECT_FALSE(p.error());
-             EXPECT_EQ(p.busqueda(), "");
-             EXPECT_EQ(p.filtroUso(), FiltroUsoPropiedad::todas);
-             EXPECT_EQ(toString(p.filtroUso()), "FiltroUsoPropiedad.todas");
-             EXPECT_TRUE(p.propiedadesPorUso().empty());
-             EXPECT_TRUE(p.desplegados().empty());
-             EXPECT_TRUE(p.marcados().empty());
-         }},
-        {"ComunidadProvider",
-         [] {
-             ComunidadProvider p;
-             EXPECT_TRUE(p.comunidades().empty());
-             EXPECT_FALSE(p.seleccionada());
-             EXPECT_FALSE(p.cargando());
-             EXPECT_FALSE(p.error());
-             EXPECT_TRUE(p.marcadas().empty());
-         }},
-    };
-    for (const auto& [name, check] : cases) {
-        SCOPED_TRACE(name);
-        check();
-    }
+TEST(EdificioProvider, StartsFilteredForAllUses) {
+    EdificioProvider p;
+    EXPECT_EQ(toString(p.filtroUso()), "FiltroUsoPropiedad.todas");
 }
 
 TEST(PropietarioProvider, SearchAppliesTheLastTextOnceTypingPauses) {

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "main.h"
 #include "plugins/preferences_store.h"
 #include "providers/traducciones_provider.h"
 #include "support/main_loop.h"
@@ -52,19 +51,6 @@ TEST_F(Language, SystemLanguageIsTheLocalesLanguageWhenSupportedElseSpanish) {
     setSystemLocale("de_DE");
     g_setenv("LANGUAGE", "it", TRUE);
     EXPECT_EQ(TraduccionesProvider::idiomaDelSistema(), "it");
-}
-
-TEST_F(Language, StoredLanguageWinsOverTheSystems) {
-    setSystemLocale("it_IT.UTF-8");
-    EXPECT_EQ(runTask(idiomaInicial()), "it");
-    runTask(registry.preferences->setString("selected_language", "en"));
-    EXPECT_EQ(runTask(idiomaInicial()), "en");
-    // A stored code outside the table is passed on unchanged.
-    runTask(registry.preferences->setString("selected_language", "fr"));
-    EXPECT_EQ(runTask(idiomaInicial()), "fr");
-    setSystemLocale("de_DE.UTF-8");
-    runTask(registry.preferences->remove("selected_language"));
-    EXPECT_EQ(runTask(idiomaInicial()), "es");
 }
 
 TEST_F(Language, UnsupportedCodeChangesNothingAndStoresNothing) {
