@@ -40,7 +40,10 @@ public:
                 load(adw_style_manager_get_dark(m));
             });
     }
-    ~ThemeStyle() { endFade(); }
+    ~ThemeStyle() {
+        if (_fadeEnd.active())
+            endFade();
+    }
 
 private:
     void load(bool dark) {
