@@ -40,6 +40,8 @@ constexpr const char* kCss = R"css(
 }
 .dark .bienvenida button.idioma { border-color: rgba(255, 255, 255, 0.24); }
 .bienvenida button.idioma label { font-size: 13px; font-weight: 400; }
+.bienvenida button.idioma:not(.seleccionado) label { color: #64748B; }
+.dark .bienvenida button.idioma:not(.seleccionado) label { color: #BDBDBD; }
 .bienvenida button.idioma.seleccionado {
   border-color: #2563EB; background-color: rgba(37, 99, 235, 0.14);
 }
