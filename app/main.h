@@ -30,6 +30,7 @@ private:
     void build();
     void applyTheme();
     void capTextScale();
+    void followSystemTextScale(GdkDisplay* display);
 
     const std::string _idioma;
     ProviderScope _scope;
@@ -42,6 +43,9 @@ private:
     std::optional<bool> _dark;
     SignalConnection _darkChanged;
     SignalConnection _dpiChanged;
+    SignalConnection _systemDpiChanged;
+    // Whether the cap's value is set over the system's.
+    bool _textScaleCapped = false;
 };
 
 // The language to start in: the stored choice, else the system's.
