@@ -7,11 +7,12 @@
 #include <filesystem>
 #include <string>
 
-#include <X11/Xlib.h>
-
 #include "main.h"
 #include "plugins/preferences_store.h"
 #include "support/main_loop.h"
+
+// After the gtkmm headers, which its macros would break.
+#include <X11/Xlib.h>
 
 using namespace quelvaris;
 using namespace quelvaris::testing;

@@ -111,7 +111,8 @@ TEST_F(DesktopWebviewScreenTest, UnreadableWelcomeStateShowsThePortalAndSaysSoOn
         registry.preferences = std::make_unique<JsonPreferencesStore>();
         auto* p = Gtk::make_managed<DesktopWebviewScreen>(scope);
         mostrar(*p);
-        ASSERT_TRUE(runUntil([&] { return p->portal() && !p->portal()->cargando(); }));
+        // The notice goes away by itself after a while: it is read as soon as the portal is made.
+        ASSERT_TRUE(runUntil([&] { return p->portal() != nullptr; }));
         EXPECT_FALSE(p->bienvenida());
         std::vector<std::string> avisos;
         for (auto* l : descendientes<Gtk::Label>(*p))

@@ -7,6 +7,7 @@
 #include <string>
 
 #include <cairo-pdf.h>
+#include <gtk/gtk.h>
 #include <poppler.h>
 
 #include "core/gobject.h"
@@ -99,7 +100,7 @@ TEST(GtkPdfPrinter, PrintsEveryPageOfTheDocument) {
 
 TEST(GtkPdfPrinter, LandscapePagesGetLandscapePaperAndOnlyLargerPagesShrink) {
     // The export prints on the default paper, as the operation's own page setup has it.
-    auto papel = adopt(gtk_paper_size_new(nullptr));
+    CPtr<GtkPaperSize, gtk_paper_size_free> papel(gtk_paper_size_new(nullptr));
     const double ancho = gtk_paper_size_get_width(papel.get(), GTK_UNIT_POINTS);
     const double alto = gtk_paper_size_get_height(papel.get(), GTK_UNIT_POINTS);
     struct Caso {
