@@ -75,6 +75,11 @@ MyApp::MyApp(std::string idioma)
     _dpiChanged = connectSignal<void(GtkSettings*, GParamSpec*)>(
         settings->gobj(), "notify::gtk-xft-dpi",
         [this](GtkSettings*, GParamSpec*) { capTextScale(); });
+    _systemDpiChanged = connectSignal<void(GdkDisplay*, const char*)>(
+        get_display()->gobj(), "setting-changed", [this](GdkDisplay* display, const char* name) {
+            if (g_str_equal(name, "gtk-xft-dpi"))
+                followSystemTextScale(display);
+        });
     capTextScale();
 
     build();
@@ -88,14 +93,34 @@ void MyApp::build() {
     applyLocale(_scope.read<TraduccionesProvider>().idioma());
 }
 
+// The text scale reaches GTK as the font resolution, in 1024ths of a dot per inch at 96 dpi.
+constexpr int dpiCeiling = static_cast<int>(96 * 1024 * MyApp::maxTextScale);
+
 void MyApp::capTextScale() {
-    // The text scale reaches GTK as the font resolution, in 1024ths of a dot per inch at 96 dpi.
-    constexpr int ceiling = static_cast<int>(96 * 1024 * maxTextScale);
     auto settings = Gtk::Settings::get_default();
     int dpi = 0;
     g_object_get(settings->gobj(), "gtk-xft-dpi", &dpi, nullptr);
-    if (dpi > ceiling)
-        g_object_set(settings->gobj(), "gtk-xft-dpi", ceiling, nullptr);
+    if (dpi > dpiCeiling) {
+        _textScaleCapped = true;
+        g_object_set(settings->gobj(), "gtk-xft-dpi", dpiCeiling, nullptr);
+    }
+}
+
+void MyApp::followSystemTextScale(GdkDisplay* display) {
+    if (!_textScaleCapped)
+        return; // GtkSettings has taken the system's value itself.
+    GValue value = G_VALUE_INIT;
+    g_value_init(&value, G_TYPE_INT);
+    const bool known = gdk_display_get_setting(display, "gtk-xft-dpi", &value);
+    const int system = g_value_get_int(&value);
+    g_value_unset(&value);
+    if (known && system > dpiCeiling)
+        return; // Still above the cap, which stays.
+    // GtkSettings ignores the system while the app's own value is set: drop that value, then let
+    // GtkSettings take the system's again by announcing it once more.
+    _textScaleCapped = false;
+    gtk_settings_reset_property(Gtk::Settings::get_default()->gobj(), "gtk-xft-dpi");
+    g_signal_emit_by_name(display, "setting-changed", "gtk-xft-dpi");
 }
 
 Task<std::string> idiomaInicial() {

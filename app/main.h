@@ -29,12 +29,16 @@ public:
 private:
     void build();
     void capTextScale();
+    void followSystemTextScale(GdkDisplay* display);
 
     const std::string _idioma;
     ProviderScope _scope;
     Gtk::Stack _navigator;
     DesktopWebviewScreen* _home = nullptr;
     SignalConnection _dpiChanged;
+    SignalConnection _systemDpiChanged;
+    // Whether the cap's value is set over the system's.
+    bool _textScaleCapped = false;
 };
 
 // The language to start in: the stored choice, else the system's.

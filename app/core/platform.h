@@ -71,9 +71,11 @@ public:
 
 // The push-messaging project settings.
 struct PushOptions {
-    std::string projectId;
-    std::string senderId;
     std::string apiKey;
+    std::string appId;
+    std::string senderId;
+    std::string projectId;
+    std::string storageBucket;
 };
 
 // The push-messaging service. Nothing on this platform receives pushes: the service only takes the

@@ -107,18 +107,26 @@ void DesktopWebviewScreen::build() {
 
 Task<> DesktopWebviewScreen::_arranque() {
     auto alive = _lifetime.alive();
-    bool pendiente;
+    bool pendiente = false;
+    bool leido = true;
     try {
-        pendiente = co_await WelcomeOverlay::pendiente();
+        // Named: g++ 12 destroys the temporaries of a co_await expression twice on a throw.
+        auto leyendo = WelcomeOverlay::pendiente();
+        pendiente = co_await leyendo;
     } catch (const std::exception& e) {
-        // Without an answer the screen stays in its empty first phase.
+        // Without an answer this launch goes on to the portal, and the user hears of it once.
         g_warning("Welcome state not read: %s", e.what());
-        co_return;
+        leido = false;
     }
     if (!alive)
         co_return;
     _bienvenidaPendiente = pendiente;
     build();
+    if (!leido) {
+        const auto& t = _scope.read<TraduccionesProvider>().translations();
+        adw_toast_overlay_add_toast(
+            _avisos.get(), adw_toast_new(std::string(texto(t, "error_algo_salio_mal")).c_str()));
+    }
     if (!pendiente)
         co_await comprobarActualizaciones(*this, _scope);
 }

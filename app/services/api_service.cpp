@@ -76,8 +76,10 @@ InterceptingClient::InterceptingClient(Ref<SoupSession> inner, ApiService& servi
 
 Task<Ref<GInputStream>> InterceptingClient::send(SoupMessage* message, GCancellable* cancellable) {
     auto keep = retain(message);
+    // The rule concerns the request as it was sent: redirects change the message's address.
+    CPtr<GUri, g_uri_unref> sent(g_uri_ref(soup_message_get_uri(message)));
     auto body = co_await quelvaris::send(_inner.get(), message, cancellable);
-    GUri* uri = soup_message_get_uri(message);
+    GUri* uri = sent.get();
     if (soup_message_get_status(message) == SOUP_STATUS_UNAUTHORIZED &&
         !isSignInPath(g_uri_get_path(uri)) && ApiService::_isApiRequest(uri))
         _service._handleUnauthorized();

@@ -5,9 +5,11 @@
 namespace quelvaris {
 
 PushOptions pushOptions() {
-    return {.projectId = config::pushProjectId,
+    return {.apiKey = config::pushApiKey,
+            .appId = config::pushAppId,
             .senderId = config::pushSenderId,
-            .apiKey = config::pushApiKey};
+            .projectId = config::pushProjectId,
+            .storageBucket = config::pushStorageBucket};
 }
 
 Task<> backgroundMessageHandler(PushMessage) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <filesystem>
 #include <system_error>
 
 #include <glib/gstdio.h>
@@ -119,6 +120,18 @@ private:
     int _fd;
 };
 
+// Only the newest installer is worth keeping: a new download clears out every other file of the
+// folder, partial ones too. A file that cannot be removed is no reason to stop the download.
+void borrarInstaladoresAnteriores(const std::filesystem::path& keep) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(keep.parent_path(), error), end;
+         !error && it != end; it.increment(error)) {
+        std::error_code ignored;
+        if (it->path() != keep && !it->is_directory(ignored))
+            std::filesystem::remove(it->path(), ignored);
+    }
+}
+
 } // namespace
 
 Ref<SoupSession> newUpdateClient() {
@@ -215,6 +228,7 @@ Task<std::string> UpdateService::descargar(UpdateInfo info,
         throw UpdateException("Descarga fallida (HTTP " + std::to_string(status) + ")");
 
     const std::string path = carpetaDescargas() + "/" + info.nombreFichero();
+    borrarInstaladoresAnteriores(std::filesystem::path(path));
     auto* headers = soup_message_get_response_headers(message.get());
     std::optional<std::int64_t> total = info.size;
     if (soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CONTENT_LENGTH)

@@ -1,6 +1,6 @@
 #include "plugins/pdf_printer.h"
 
-#include <algorithm>
+#include <utility>
 
 #include <gtk/gtk.h>
 #include <poppler.h>
@@ -8,6 +8,7 @@
 #include "core/errors.h"
 #include "core/gobject.h"
 #include "core/signal.h"
+#include "plugins/colocacion_pagina.h"
 
 namespace quelvaris {
 
@@ -36,18 +37,34 @@ GtkWindow* ventanaActiva() {
                                    : nullptr;
 }
 
+std::pair<double, double> tamanoPagina(PopplerPage* page) {
+    double ancho = 0, alto = 0;
+    poppler_page_get_size(page, &ancho, &alto);
+    return {ancho, alto};
+}
+
+// Each page gets the paper in its own orientation.
+void orientarPapel(PopplerDocument* document, int numero, GtkPageSetup* setup) {
+    auto page = adopt(poppler_document_get_page(document, numero));
+    auto [ancho, alto] = tamanoPagina(page.get());
+    auto* papel = gtk_page_setup_get_paper_size(setup);
+    auto colocacion = colocarPagina(ancho, alto, gtk_paper_size_get_width(papel, GTK_UNIT_POINTS),
+                                    gtk_paper_size_get_height(papel, GTK_UNIT_POINTS));
+    gtk_page_setup_set_orientation(setup, colocacion.girarPapel ? GTK_PAGE_ORIENTATION_LANDSCAPE
+                                                                : GTK_PAGE_ORIENTATION_PORTRAIT);
+}
+
 // Draws one page of the document as it is, only shrunk to fit the paper when it is larger.
 void dibujarPagina(PopplerDocument* document, GtkPrintContext* context, int numero) {
     auto page = adopt(poppler_document_get_page(document, numero));
-    double ancho = 0, alto = 0;
-    poppler_page_get_size(page.get(), &ancho, &alto);
-    double anchoPapel = gtk_print_context_get_width(context);
-    double altoPapel = gtk_print_context_get_height(context);
-    double escala = std::min({1.0, anchoPapel / ancho, altoPapel / alto});
+    auto [ancho, alto] = tamanoPagina(page.get());
+    // The context's paper is already turned for this page.
+    auto colocacion = colocarPagina(ancho, alto, gtk_print_context_get_width(context),
+                                    gtk_print_context_get_height(context));
     cairo_t* cr = gtk_print_context_get_cairo_context(context);
     cairo_save(cr);
-    cairo_translate(cr, (anchoPapel - ancho * escala) / 2, (altoPapel - alto * escala) / 2);
-    cairo_scale(cr, escala, escala);
+    cairo_translate(cr, colocacion.x, colocacion.y);
+    cairo_scale(cr, colocacion.escala, colocacion.escala);
     poppler_page_render_for_printing(page.get(), cr);
     cairo_restore(cr);
 }
@@ -68,6 +85,11 @@ Task<> GtkPdfPrinter::printPdf(std::vector<std::uint8_t> pdf, std::string jobNam
 
     GtkPrintOperationResult resultado = GTK_PRINT_OPERATION_RESULT_IN_PROGRESS;
     Event finished;
+    auto onSetup = connectSignal<void(GtkPrintOperation*, GtkPrintContext*, int, GtkPageSetup*)>(
+        operation.get(), "request-page-setup",
+        [doc = document.get()](GtkPrintOperation*, GtkPrintContext*, int n, GtkPageSetup* s) {
+            orientarPapel(doc, n, s);
+        });
     auto onDraw = connectSignal<void(GtkPrintOperation*, GtkPrintContext*, int)>(
         operation.get(), "draw-page",
         [doc = document.get()](GtkPrintOperation*, GtkPrintContext* c, int n) {

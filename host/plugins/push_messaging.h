@@ -12,6 +12,7 @@ public:
         co_return;
     }
     bool initialized() const override { return _initialized; }
+    const PushOptions& options() const { return _options; }
 
 private:
     PushOptions _options;

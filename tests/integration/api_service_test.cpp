@@ -152,6 +152,25 @@ TEST_F(ApiServiceTest, UnauthorizedAnswersExpireTheSessionOnlyForApiRequestsOuts
     }
 }
 
+TEST_F(ApiServiceTest, RuleLooksAtThePathAsSentNotWhereRedirectsLed) {
+    auto redirect = [this](const std::string& from, const std::string& to) {
+        server.handle(from, [this, to](SoupServerMessage* msg, const char*) {
+            soup_server_message_set_redirect(msg, 302, portalUrl(to).c_str());
+        });
+    };
+    redirect("/api/login", "/api/sesion?status=401");
+    redirect("/api/cuotas", "/api/recuperar-password?status=401");
+    const std::pair<const char*, bool> cases[] = {{"/api/login", false}, {"/api/cuotas", true}};
+    for (auto [sent, expires] : cases) {
+        SCOPED_TRACE(sent);
+        expiries = 0;
+        api.setToken("secreto");
+        EXPECT_EQ(runTask(get(portalUrl(sent))).status, 401u) << "the redirect was followed";
+        EXPECT_EQ(expiries, expires ? 1 : 0);
+        EXPECT_EQ(api.token().has_value(), !expires);
+    }
+}
+
 TEST_F(ApiServiceTest, PortOfThePortalSettingDoesNotMatter) {
     hosts().portal = "portal.quelvaris.localhost:1";
     EXPECT_EQ(runTask(get(portalUrl("/api/x"))).status, 401u);

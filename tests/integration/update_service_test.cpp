@@ -365,6 +365,22 @@ TEST_F(UpdateDownloadTest, CutConnectionLeavesThePartialFileForTheNextAttempt) {
     EXPECT_EQ(readFile(download(info)), installer.bytes);
 }
 
+TEST_F(UpdateDownloadTest, NewDownloadLeavesOnlyTheNewestInstaller) {
+    for (auto old : {"quelvaris-1.0.deb", "quelvaris-1.1.deb", "setup.deb"})
+        std::ofstream(target(old)) << "old";
+    server.serve("/missing.deb", "", "text/plain", 404);
+    downloadFailure(infoFor(server.url("/missing.deb"), installer.digest));
+    EXPECT_TRUE(std::filesystem::exists(target("quelvaris-1.0.deb"))) << "no download started";
+
+    server.serve("/setup.deb", installer.bytes, "application/octet-stream");
+    auto path = download(infoFor(server.url("/setup.deb"), installer.digest));
+    std::vector<std::filesystem::path> left;
+    for (auto& entry : std::filesystem::directory_iterator(UpdateService::carpetaDescargas()))
+        left.push_back(entry.path());
+    EXPECT_EQ(left, std::vector<std::filesystem::path>{path});
+    EXPECT_EQ(readFile(path), installer.bytes);
+}
+
 TEST_F(UpdateDownloadTest, StalledTransferFailsAfterTheInactivityLimit) {
     auto client = newUpdateClient();
     EXPECT_EQ(soup_session_get_timeout(client.get()), updateInactivityLimitSeconds);

@@ -3,6 +3,8 @@
 #include <adwaita.h>
 
 #include <array>
+#include <filesystem>
+#include <functional>
 
 #include "engine/web_fixture.h"
 #include "screens/desktop_webview_screen.h"
@@ -83,6 +85,35 @@ TEST_F(DesktopWebviewScreenTest, WindowRequestsOpenKeepReplaceAndCloseTheSeconda
     ASSERT_TRUE(runUntil([&] { return cargasDelPortal() == 2; }));
     runFor(300ms);
     EXPECT_EQ(cargasDelPortal(), 2u);
+}
+
+TEST_F(DesktopWebviewScreenTest, UnreadableWelcomeStateShowsThePortalAndSaysSoOnce) {
+    pagina("portal", "/es/login", "<!doctype html><title>portal</title><p>portal</p>");
+    const auto archivo = JsonPreferencesStore::defaultPath();
+    std::filesystem::create_directories(archivo.parent_path());
+    const std::pair<const char*, std::function<void()>> casos[] = {
+        {"welcome_shown of another type",
+         [&] { runTask(registry.preferences->setString("welcome_shown", "si")); }},
+        // A folder where the file should be cannot be read; a missing file would be a first run.
+        {"unreadable file", [&] { std::filesystem::create_directory(archivo); }},
+    };
+    for (auto& [caso, preparar] : casos) {
+        SCOPED_TRACE(caso);
+        preparar();
+        registry.preferences = std::make_unique<JsonPreferencesStore>();
+        auto* p = Gtk::make_managed<DesktopWebviewScreen>(scope);
+        mostrar(*p);
+        // The notice goes away by itself after a while: it is read as soon as the portal is made.
+        ASSERT_TRUE(runUntil([&] { return p->portal() != nullptr; }));
+        EXPECT_FALSE(p->bienvenida());
+        std::vector<std::string> avisos;
+        for (auto* l : descendientes<Gtk::Label>(*p))
+            if (l->get_visible() && !l->get_text().empty())
+                avisos.push_back(l->get_text());
+        EXPECT_EQ(avisos, std::vector<std::string>{"Algo ha salido mal"});
+        std::filesystem::remove_all(archivo.parent_path());
+        std::filesystem::create_directories(archivo.parent_path());
+    }
 }
 
 TEST_F(DesktopWebviewScreenTest, ALanguageChangeKeepsThePortalPage) {

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <adwaita.h>
+
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "core/platform.h"
 #include "plugins/preferences_store.h"
 #include "providers/traducciones_provider.h"
 #include "support/main_loop.h"
+#include "support/render.h"
 #include "support/widget_tree.h"
 #include "widgets/transformado.h"
 #include "widgets/welcome_overlay.h"
@@ -34,6 +38,23 @@ std::vector<Glib::ustring> texts(Gtk::Widget& root) {
     for (auto* l : descendants<Gtk::Label>(root))
         out.push_back(l->get_text());
     return out;
+}
+
+// The colour of a label's text: its most frequent fully opaque pixel, drawn on nothing.
+std::uint32_t textColour(Gtk::Widget& label) {
+    auto shot = render(label);
+    if (!shot)
+        return 0;
+    int width = gdk_texture_get_width(shot.get()), height = gdk_texture_get_height(shot.get());
+    std::vector<std::uint32_t> argb(static_cast<size_t>(width) * height);
+    gdk_texture_download(shot.get(), reinterpret_cast<guchar*>(argb.data()),
+                         static_cast<gsize>(width) * 4);
+    std::map<std::uint32_t, int> opaque;
+    for (auto p : argb)
+        if (p >> 24 == 0xFF)
+            ++opaque[p];
+    auto most = std::ranges::max_element(opaque, {}, [](auto& e) { return e.second; });
+    return most == opaque.end() ? 0 : most->first;
 }
 
 class WelcomeOverlayTest : public ::testing::Test {
@@ -152,6 +173,26 @@ TEST_F(WelcomeOverlayTest, ChoosingEnglishSwitchesTextsSelectionAndStoredLanguag
     runFor(50ms);
     EXPECT_EQ(changes, 1) << "the selected language's button does nothing";
     counting.disconnect();
+}
+
+TEST_F(WelcomeOverlayTest, LanguageNamesTakeTheAccentWhenSelectedAndTheSecondaryColourOtherwise) {
+    auto& overlay = show();
+    auto& selected = *button(overlay, "Español").get_child();
+    auto& unselected = *button(overlay, "English").get_child();
+    struct Case {
+        bool dark;
+        std::uint32_t secondary;
+    };
+    for (auto [dark, secondary] : {Case{false, 0xFF64748B}, Case{true, 0xFFBDBDBD}}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        adw_style_manager_set_color_scheme(adw_style_manager_get_default(),
+                                           dark ? ADW_COLOR_SCHEME_FORCE_DARK
+                                                : ADW_COLOR_SCHEME_FORCE_LIGHT);
+        runUntil([&] { return textColour(unselected) == secondary; }, 2s);
+        EXPECT_EQ(textColour(unselected), secondary);
+        EXPECT_EQ(textColour(selected), 0xFF2563EBu);
+        savePng(overlay, dark ? "welcome_languages_dark" : "welcome_languages_light");
+    }
 }
 
 TEST_F(WelcomeOverlayTest, EntranceRunsOnTheFrameClock) {

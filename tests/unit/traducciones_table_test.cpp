@@ -236,6 +236,39 @@ TEST(TraduccionesTable, FixedTextsAreWordForWord) {
     }
 }
 
+// Rows a native reader mended: meaning slips, false friends, one term for one thing.
+TEST(TraduccionesTable, ReviewedRowsSayWhatTheSpanishSays) {
+    struct Row {
+        std::string_view idioma, key, text;
+    };
+    const Row rows[] = {
+        {"it", "extraordinarios_label", "Spese straordinarie"},
+        {"it", "extraordinarios_periodo", "Spese straordinarie del periodo"},
+        {"en", "extraordinarios_label", "Extraordinary expenses"},
+        {"en", "extraordinarios_periodo", "Extraordinary expenses for the period"},
+        {"en", "tramite_certificado_deuda", "Certificate of outstanding charges"},
+        {"en", "tipo_ph_tumbada", "Housing estate with shared areas"},
+        {"en", "editar_vivienda", "Edit flat"},
+        {"en", "tipo_vivienda", "Flat"},
+        {"en", "todas_viviendas", "All flats"},
+        {"en", "no_tramites_ofrecidos", "This community doesn't accept any requests for now"},
+        {"en", "antiguedad_label", "Property age"},
+        {"it", "antiguedad_label", "Età dell'immobile"},
+        {"en", "aforo_completo", "Full"},
+        {"it", "aforo_completo", "Al completo"},
+        {"en", "cuota_extraordinaria_label", "Special levy"},
+        {"en", "tipo_simple", "Single community"},
+        {"it", "pases_invitados", "Pass ospite"},
+        {"it", "aplicacion", "App"},
+        {"en", "abrir_votacion", "Open voting"},
+        {"en", "cerrar_votacion", "Close voting"},
+        {"it", "vigente_hasta", "In vigore fino al"},
+        {"it", "no_tramites_ofrecidos", "Il condominio non accetta pratiche al momento"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(text(row.idioma, row.key), row.text) << row.idioma << " " << row.key;
+}
+
 TEST(TraduccionesTable, SpanishQuestionsAndExclamationsAreOpened) {
     for (auto& [key, value] : *traducciones().find("es")) {
         EXPECT_EQ(count(value, "¿"), count(value, "?")) << key << ": " << value;
