@@ -79,7 +79,7 @@ TEST(Task, DroppedTaskStillRunsToItsEnd) {
         flag = true;
     };
     detach(body(finished));
-    EXPECT_TRUE(runUntil([&] { return finished; }, 2s));
+    EXPECT_TRUE(runUntil([&] { return finished; }));
 }
 
 TEST(Task, OwnerDestroyedDuringAWaitStopsTheCoroutine) {
@@ -221,7 +221,7 @@ TEST(Signals, SourceHandleRemovesItsSourceWithItsOwner) {
         EXPECT_TRUE(source.active());
         SourceHandle moved = std::move(source);
         EXPECT_FALSE(source.active());
-        runUntil([&] { return fired > 0; }, 2s);
+        ASSERT_TRUE(runUntil([&] { return fired > 0; }));
     }
     int seen = fired;
     runFor(20ms);
