@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include <gtkmm.h>
@@ -51,12 +52,22 @@ int main(int argc, char** argv) {
         Gtk::Window ventana;
         ventana.set_default_size(1280, 800);
         ventana.present();
-        runFor(std::chrono::seconds(1));
 
+        // Frames drawn, and the frame clock's time of the first one of a run.
         int cuadros = 0;
+        std::optional<gint64> primero;
+        gint64 ultimo = 0;
         auto pintado = connectSignal<void(GdkFrameClock*)>(
             gtk_widget_get_frame_clock(GTK_WIDGET(ventana.gobj())), "after-paint",
-            [&](GdkFrameClock*) { ++cuadros; });
+            [&](GdkFrameClock* reloj) {
+                ++cuadros;
+                ultimo = gdk_frame_clock_get_frame_time(reloj);
+                if (!primero)
+                    primero = ultimo;
+            });
+        // The empty window on screen first.
+        if (!esperar([&] { return cuadros > 0; }, 60))
+            g_error("the window was not drawn");
 
         std::printf(
             "| run | frames | process CPU per frame (ms) | main thread CPU per frame (ms) |\n"
@@ -65,16 +76,24 @@ int main(int argc, char** argv) {
             // Each run is a fresh overlay, so its entrance starts at its first frame.
             auto* bienvenida = Gtk::make_managed<WelcomeOverlay>(scope, [] {});
             cuadros = 0;
+            primero.reset();
             const double proceso = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
             const double hilo = cpuMs(CLOCK_THREAD_CPUTIME_ID);
             ventana.set_child(*bienvenida);
-            runFor(std::chrono::duration_cast<std::chrono::milliseconds>(duracionEntrada));
+            // Until the frame clock has moved on by the entrance's length: however slow the
+            // machine, the run covers the whole entrance.
+            const gint64 duracion = std::chrono::microseconds(duracionEntrada).count();
+            if (!esperar([&] { return primero && ultimo - *primero >= duracion; }, 60))
+                g_error("the entrance did not run");
             const int n = cuadros;
             std::printf("| %d | %d | %.2f | %.2f |\n", r, n,
                         (cpuMs(CLOCK_PROCESS_CPUTIME_ID) - proceso) / n,
                         (cpuMs(CLOCK_THREAD_CPUTIME_ID) - hilo) / n);
             ventana.unset_child();
-            runFor(std::chrono::milliseconds(300));
+            // The empty window drawn again before the next run.
+            const int antes = cuadros;
+            ventana.queue_draw();
+            esperar([&] { return cuadros > antes; }, 60);
         }
     }
     setPlugins(nullptr);

@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth dbus dbus-x11 imagemagick openssl xdotool libx11-dev
   appstream desktop-file-utils dpkg-dev file
-  clang libclang-rt-14-dev ccache
+  clang libclang-rt-14-dev ccache stress-ng
   fonts-dejavu-core fonts-cantarell
 )
 

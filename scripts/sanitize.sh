@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer (in build-asan/)
-# and runs it under Xvfb. Any sanitizer report fails its test. Arguments go to ctest (-R ...).
+# and runs it under Xvfb. Any sanitizer report fails its test. Arguments go to ctest (-R ...);
+# QUELVARIS_BUSY_CORES=1 keeps every core busy during the run (scripts/busy-cores.sh).
 #
 #   bash scripts/sanitize.sh
 set -euo pipefail
@@ -18,5 +19,6 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 # memory over repeated secondary windows instead.
 export ASAN_OPTIONS="detect_leaks=0:strict_string_checks=1:detect_stack_use_after_return=1"
 cd build-asan
+source ../scripts/busy-cores.sh
 xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- \
   ctest --output-on-failure --parallel 2 "$@"

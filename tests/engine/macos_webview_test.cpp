@@ -41,7 +41,7 @@ TEST_F(MacOSWebviewTest, WindowHandlerTakesTextOrNullAndRejectsOtherKinds) {
     pagina("portal", "/p", "<!doctype html><p>p</p>");
     std::vector<std::string> pedidas;
     auto& v = vista(portal("/p"), [&](std::string url) { pedidas.push_back(url); });
-    ASSERT_TRUE(esperarCarga(v.controller()));
+    ASSERT_TRUE(runUntil([&] { return !v.cargando(); }));
 
     auto llamada = [&](const std::string& args) {
         return js(v.controller(),
@@ -62,8 +62,8 @@ TEST_F(MacOSWebviewTest, WindowHandlerTakesTextOrNullAndRejectsOtherKinds) {
     };
     for (auto& caso : casos) {
         pedidas.clear();
+        // The app answers after it has handed the address on.
         EXPECT_EQ(llamada(caso.args), caso.resultado) << caso.args;
-        runFor(50ms);
         EXPECT_EQ(pedidas, caso.pedidas) << caso.args;
     }
 }
@@ -72,7 +72,7 @@ TEST_F(MacOSWebviewTest, WithoutWindowActionNothingIsInterceptedAndTheHandlerIsA
     pagina("portal", "/p", "<!doctype html><iframe src='/marco'></iframe>");
     pagina("portal", "/marco", "<!doctype html><p>marco</p>");
     auto& v = vista(portal("/p"));
-    ASSERT_TRUE(esperarCarga(v.controller()));
+    ASSERT_TRUE(runUntil([&] { return !v.cargando(); }));
     auto estado = js(v.controller(), R"(
         await new Promise(r => setTimeout(r, 100));
         return {
@@ -93,7 +93,7 @@ TEST_F(MacOSWebviewTest, InThePortalViewOnlyTheMainFrameIsIntercepted) {
     pagina("portal", "/p", "<!doctype html><iframe src='/marco'></iframe>");
     pagina("portal", "/marco", "<!doctype html><p>marco</p>");
     auto& v = vista(portal("/p"), [](std::string) {});
-    ASSERT_TRUE(esperarCarga(v.controller()));
+    ASSERT_TRUE(runUntil([&] { return !v.cargando(); }));
     auto estado = js(v.controller(), R"(
         await new Promise(r => setTimeout(r, 100));
         return [!!window.__quelvarisVentana, !!frames[0].__quelvarisVentana, typeof frames[0].QuelvarisBridge];)");
@@ -105,13 +105,15 @@ TEST_F(MacOSWebviewTest, ReloadSignalReloadsOnceAndOneBeforeTheViewIsIgnored) {
     Recarga recarga;
     recarga.incrementar();
     auto& v = vista(portal("/p"), {}, &recarga);
-    ASSERT_TRUE(esperarCarga(v.controller()));
+    LoadWatch cargas(v.controller());
+    ASSERT_TRUE(cargas.waitFinished());
     runFor(200ms);
+    EXPECT_EQ(cargas.started(), 1);
     EXPECT_EQ(peticionesA("portal", "/p").size(), 1u);
 
     recarga.incrementar();
-    ASSERT_TRUE(runUntil([&] { return v.cargando(); }, 2s));
-    ASSERT_TRUE(runUntil([&] { return !v.cargando(); }));
+    ASSERT_TRUE(cargas.waitFinished());
+    EXPECT_EQ(cargas.started(), 2);
     EXPECT_EQ(peticionesA("portal", "/p").size(), 2u);
 }
 

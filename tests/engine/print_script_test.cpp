@@ -187,11 +187,14 @@ TEST_F(PrintScript, PrintShortcutIsTakenOverOnlyWithControlOrCommand) {
                     (t.meta ? "true" : "false") + ", shiftKey: " + (t.shift ? "true" : "false") +
                     ", bubbles: true, cancelable: true})))");
         EXPECT_EQ(cancelada, t.tomada ? "true" : "false");
-        if (t.tomada)
+        if (t.tomada) {
             EXPECT_EQ(siguienteMensaje(),
                       R"({"tipo":"pagina","url":")" + url("/pagina.html") + "\"}");
-        else
-            EXPECT_EQ(siguienteMensaje(300ms), "(no message)");
+        } else {
+            // A print would have been sent during the key's handling, before this later message.
+            evaluar("window.QuelvarisBridge.callHandler('quelvarisImprimir', 'siguiente'), 0");
+            EXPECT_EQ(siguienteMensaje(), "siguiente");
+        }
     }
 }
 
@@ -252,7 +255,7 @@ TEST_F(PrintScript, ParentInstallsSameOriginChildFramesAgainAfterTheyNavigate) {
     server.serve("/padre.html", R"(<iframe src="/hijo.html"></iframe>)");
     cargar(url("/padre.html"));
     auto instalado = [&] { return evaluar("String(!!frames[0].print.__quelvaris)") == "true"; };
-    ASSERT_TRUE(runUntil(instalado, 3s));
+    ASSERT_TRUE(runUntil(instalado));
     // The routine installed into the child speaks for the parent's document.
     evaluar("frames[0].print(), 0");
     EXPECT_EQ(siguienteMensaje(), R"({"tipo":"pagina","url":")" + url("/padre.html") + "\"}");
@@ -262,7 +265,7 @@ TEST_F(PrintScript, ParentInstallsSameOriginChildFramesAgainAfterTheyNavigate) {
         return evaluar("String(frames[0].document.body && frames[0].document.body.textContent)") ==
                "dos";
     }));
-    EXPECT_TRUE(runUntil(instalado, 3s));
+    EXPECT_TRUE(runUntil(instalado));
 }
 
 TEST_F(PrintScript, CrossOriginChildFrameIsLeftToItsOwnCopy) {
@@ -278,8 +281,17 @@ TEST_F(PrintScript, CrossOriginChildFrameIsLeftToItsOwnCopy) {
     cargar(url("/padre.html"));
     // The same-origin frame after the cross-origin one is still installed by the same pass.
     ASSERT_TRUE(runUntil(
-        [&] { return evaluar("String(informes.indexOf('propio:true') >= 0)") == "true"; }, 5s));
-    runFor(1500ms);
+        [&] { return evaluar("String(informes.indexOf('propio:true') >= 0)") == "true"; }));
+    // Taken from the same-origin frame, its print comes back only with a later periodic pass.
+    evaluar("frames[1].print = function () {}, 0");
+    ASSERT_TRUE(
+        runUntil([&] { return evaluar("String(!!frames[1].print.__quelvaris)") == "true"; }));
+    // What the cross-origin frame says after that pass.
+    const auto desde = evaluar("String(informes.length)");
+    ASSERT_TRUE(runUntil([&] {
+        return evaluar("String(informes.slice(" + desde +
+                       ").some(function (i) { return i.indexOf('ajeno:') === 0; }))") == "true";
+    }));
     EXPECT_EQ(evaluar("String(informes.indexOf('ajeno:true') >= 0)"), "false");
     EXPECT_EQ(evaluar("String(informes.indexOf('ajeno:false') >= 0)"), "true");
 }

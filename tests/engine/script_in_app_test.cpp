@@ -42,7 +42,7 @@ protected:
         _vista = Gtk::make_managed<MacOSWebview>(
             scope, portal(path), [this](std::string url) { pedidas.push_back(url); });
         mostrar(*_vista);
-        EXPECT_TRUE(esperarCarga(_vista->controller()));
+        EXPECT_TRUE(runUntil([&] { return !_vista->cargando(); }));
         return *_vista;
     }
     WebKitWebView* web() const { return _vista->controller(); }
@@ -79,12 +79,19 @@ TEST_F(ScriptInAppTest, LinksLeaveTheViewOnlyForNewTabsAndOtherHosts) {
     for (auto& caso : casos) {
         SCOPED_TRACE(caso.id);
         pedidas.clear();
-        webkit_web_view_load_uri(v.controller(), portal("/enlaces/pagina").c_str());
-        ASSERT_TRUE(esperarCarga(v.controller()));
+        ASSERT_TRUE(cargar(v.controller(), portal("/enlaces/pagina")));
         std::string clic = caso.clic ? caso.clic : caso.id;
+        LoadWatch carga(web());
         js(web(), "window.marca = 1; document.getElementById('" + clic + "').click();");
-        runFor(300ms);
-        ASSERT_TRUE(runUntil([&] { return !webkit_web_view_is_loading(web()); }));
+        if (caso.navega) {
+            ASSERT_TRUE(carga.waitFinished());
+        } else {
+            // The click's own messages have been handled; a navigation it started would be under
+            // way within this grace.
+            mensajesAtendidos(web());
+            runFor(300ms);
+            EXPECT_EQ(carga.started(), 0);
+        }
         auto estado = js(web(), "return {marca: window.marca === 1, vistos: window.vistos || []}");
         EXPECT_EQ(!estado["marca"].get<bool>(), caso.navega);
         if (!caso.navega) {
@@ -111,7 +118,7 @@ TEST_F(ScriptInAppTest, WindowOpenSendsAddressesAndReturnsAnInertWindow) {
             llamadas: [w.focus(), w.blur(), w.close('x'), w.postMessage({a: 1}, '*')],
             cerradoDespues: w.closed
         };)");
-    runFor(100ms);
+    mensajesAtendidos(web());
     // Without an address the page gets the engine's own answer: no new window in an embedded view.
     EXPECT_TRUE(r["sinArgumento"].is_null());
     EXPECT_TRUE(r["vacio"].is_null());
@@ -150,8 +157,7 @@ TEST_F(ScriptInAppTest, EditorFramesGoToTheWindowAndTheModalClosesAfterTheScript
     for (auto& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         pedidas.clear();
-        webkit_web_view_load_uri(v.controller(), portal("/modal").c_str());
-        ASSERT_TRUE(esperarCarga(v.controller()));
+        ASSERT_TRUE(cargar(v.controller(), portal("/modal")));
         auto r =
             js(web(), std::string(caso.conCerrarEditor
                                       ? "window.cerrarEditor = () => { window.cerrado = true; };"
@@ -162,7 +168,7 @@ TEST_F(ScriptInAppTest, EditorFramesGoToTheWindowAndTheModalClosesAfterTheScript
             await new Promise(r => setTimeout(r, 50));
             return {antes: antes, oculto: document.getElementById('dialogo').classList.contains('hidden'),
                     cerrado: !!window.cerrado, fuente: marco.getAttribute('src')};)");
-        runFor(50ms);
+        mensajesAtendidos(web());
         EXPECT_EQ(r["antes"], false);
         if (caso.intercepta) {
             EXPECT_EQ(pedidas, std::vector<std::string>{caso.fuente});
@@ -185,7 +191,7 @@ TEST_F(ScriptInAppTest, FramesFromParsedMarkupKeepTheirSource) {
     auto r = js(web(), "document.getElementById('zona').innerHTML = '<iframe id=b src=\"" + editor +
                            "\"></iframe>'; return [document.getElementById('a').src, "
                            "document.getElementById('b').src];");
-    runFor(100ms);
+    mensajesAtendidos(web());
     EXPECT_EQ(r, nlohmann::json::array({editor, editor}));
     EXPECT_TRUE(pedidas.empty());
 }
@@ -195,7 +201,7 @@ TEST_F(ScriptInAppTest, InjectedTwiceInstallsOnce) {
     vista("/enlaces/pagina");
     js(web(), std::string(scripts::script_in_app));
     js(web(), "document.getElementById('otro').click(); window.open('/una');");
-    runFor(200ms);
+    mensajesAtendidos(web());
     EXPECT_EQ(pedidas,
               (std::vector<std::string>{"https://otro.example.org/x?y=1", portal("/una")}));
 }

@@ -23,6 +23,7 @@
 #include "screens/web_session.h"
 #include "support/https_server.h"
 #include "support/main_loop.h"
+#include "support/web_waits.h"
 
 namespace quelvaris::testing {
 
@@ -107,9 +108,15 @@ protected:
         return nlohmann::json::parse(texto.get());
     }
 
-    static bool esperarCarga(WebKitWebView* view) {
-        runUntil([&] { return webkit_web_view_is_loading(view); }, std::chrono::milliseconds(200));
-        return runUntil([&] { return !webkit_web_view_is_loading(view); });
+    // Loads the address in the view and waits for that load to finish.
+    static bool cargar(WebKitWebView* view, const std::string& url) {
+        return loadAfter(view, [&] { webkit_web_view_load_uri(view, url.c_str()); });
+    }
+
+    // Sends a message through the page's bridge and waits for the app's answer. Messages travel in
+    // order, so every message the page sent before this one has been handled by then.
+    static void mensajesAtendidos(WebKitWebView* view) {
+        js(view, "await window.QuelvarisBridge.callHandler('quelvarisMarca')");
     }
 
     HttpsServer server;

@@ -245,7 +245,9 @@ TEST_F(ApiServiceTest, StoreFailureLeavesTheSessionAndNotifiesNobody) {
     int notified = 0;
     auth->addListener([&] { ++notified; });
     EXPECT_EQ(runTask(get(portalUrl("/api/comunidades"))).status, 401u);
-    runFor(100ms);
+    // Writes go in call order: once a later one has failed, the expiry's removal has ended too.
+    EXPECT_ANY_THROW(runTask(plugins.preferences->remove("auth_token")));
+    runFor(50ms);
     EXPECT_EQ(notified, 0);
     EXPECT_FALSE(api.token());
 }

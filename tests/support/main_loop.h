@@ -14,7 +14,9 @@ namespace quelvaris::testing {
 bool runUntil(const std::function<bool()>& condition,
               std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
-// Runs the main context for a while.
+// Runs the main context for a while. Only to show that something does not happen, and only after
+// an event that proves it had its chance (a later message from the page has arrived, say); every
+// other wait is a runUntil on the event itself.
 void runFor(std::chrono::milliseconds duration);
 
 // Runs the main context until the task ends, then gives its outcome (rethrowing its exception).

@@ -9,6 +9,7 @@
 #include "engine/web_fixture.h"
 #include "screens/desktop_webview_screen.h"
 #include "screens/ventana_emergente.h"
+#include "support/frames.h"
 #include "support/widget_tree.h"
 
 using namespace quelvaris;
@@ -51,6 +52,7 @@ TEST_F(DesktopWebviewScreenTest, WindowRequestsOpenKeepReplaceAndCloseTheSeconda
     pagina("portal", "/a", "<!doctype html><p>a</p>");
     pagina("portal", "/b", "<!doctype html><p>b</p>");
 
+    // Nothing opens: the app has handled the request by the time `pedir` returns.
     pedir("");
     runFor(200ms);
     EXPECT_EQ(p.ventana(), nullptr);
@@ -79,11 +81,13 @@ TEST_F(DesktopWebviewScreenTest, WindowRequestsOpenKeepReplaceAndCloseTheSeconda
     auto botones = descendants<Gtk::Button>(*p.ventana());
     ASSERT_EQ(botones.size(), 1u);
     EXPECT_EQ(botones[0]->get_tooltip_text(), "Cerrar");
+    LoadWatch recargas(p.portal()->controller());
     gtk_widget_activate(GTK_WIDGET(botones[0]->gobj()));
     ASSERT_TRUE(runUntil([&] { return p.ventana() == nullptr; }));
     EXPECT_TRUE(descendants<VentanaEmergente>(p).empty());
-    ASSERT_TRUE(runUntil([&] { return cargasDelPortal() == 2; }));
+    ASSERT_TRUE(recargas.waitFinished());
     runFor(300ms);
+    EXPECT_EQ(recargas.started(), 1);
     EXPECT_EQ(cargasDelPortal(), 2u);
 }
 
@@ -200,7 +204,7 @@ TEST_F(DesktopWebviewScreenTest, SecondaryWindowColoursFollowTheTheme) {
         mostrar(raiz);
         ASSERT_TRUE(
             runUntil([&] { return !ventana->cuerpo().cargando() && ventana->get_width() > 0; }));
-        runFor(200ms);
+        ASSERT_TRUE(waitForFrames(*ventana));
         auto imagen =
             renderizar(*ventana, std::string(QUELVARIS_BINARY_DIR) + "/ventana_emergente" +
                                      (caso.oscuro ? "_oscura" : "_clara") + ".png");

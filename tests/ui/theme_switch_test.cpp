@@ -6,8 +6,10 @@
 #include "main.h"
 #include "plugins/preferences_store.h"
 #include "screens/desktop_webview_screen.h"
+#include "support/frames.h"
 #include "support/main_loop.h"
 #include "support/render.h"
+#include "widgets/curves.h"
 #include "widgets/welcome_overlay.h"
 
 using namespace quelvaris;
@@ -41,7 +43,8 @@ protected:
 std::set<std::uint32_t> coloursUntil(Gtk::Widget& page, std::uint32_t target) {
     std::set<std::uint32_t> seen;
     for (int frame = 0; frame < 300; ++frame) {
-        runFor(std::chrono::milliseconds(16));
+        if (!waitForFrames(page))
+            break;
         if (auto texture = render(page)) {
             auto colour = pixel(texture.get(), 4, 4);
             seen.insert(colour);
@@ -85,7 +88,7 @@ TEST_F(ThemeSwitch, AppearanceChangeFadesThePageRatherThanJumping) {
     ASSERT_TRUE(runUntil([&] { return screen.bienvenida() != nullptr; }));
     auto* overlay = screen.bienvenida();
     // Past the welcome's entrance, so that frames come at their normal pace.
-    runFor(std::chrono::milliseconds(1600));
+    ASSERT_TRUE(waitForClock(*overlay, duracionEntrada));
     for (auto [scheme, from, to] : {std::tuple{ADW_COLOR_SCHEME_FORCE_DARK, kLightPage, kDarkPage},
                                     {ADW_COLOR_SCHEME_FORCE_LIGHT, kDarkPage, kLightPage}}) {
         ASSERT_TRUE(coloursUntil(*overlay, from).contains(from));
@@ -129,6 +132,8 @@ TEST_F(ThemeSwitch, RendersTheWelcomeAndAThemedSampleForPeopleToLookAt) {
     ASSERT_TRUE(app);
     gtk_window_present(GTK_WINDOW(window));
     ASSERT_TRUE(runUntil([&] { return app->home().bienvenida() != nullptr; }));
+    auto* overlay = app->home().bienvenida();
+    ASSERT_TRUE(waitForClock(*overlay, duracionEntrada)) << "the entrance has run";
 
     AdwToastOverlay* toasts = nullptr;
     Gtk::Window sampleWindow;
@@ -140,12 +145,10 @@ TEST_F(ThemeSwitch, RendersTheWelcomeAndAThemedSampleForPeopleToLookAt) {
     for (auto [scheme, name, page] : {std::tuple{ADW_COLOR_SCHEME_FORCE_LIGHT, "light", kLightPage},
                                       {ADW_COLOR_SCHEME_FORCE_DARK, "dark", kDarkPage}}) {
         adw_style_manager_set_color_scheme(adw_style_manager_get_default(), scheme);
-        // Past the entrance and the theme switch.
-        runFor(std::chrono::milliseconds(1800));
+        // Past the theme switch in both windows.
+        ASSERT_TRUE(waitForColour(*overlay, 4, 4, page)) << name;
+        ASSERT_TRUE(waitForColour(*sampleWindow.get_child(), 4, 4, page)) << name;
         savePng(*app, std::string("welcome_") + name);
         savePng(sampleWindow, std::string("theme_sample_") + name);
-        auto shot = render(sample);
-        ASSERT_TRUE(shot);
-        EXPECT_EQ(pixel(shot.get(), 2, 2), page) << name << ": the sample's page colour";
     }
 }

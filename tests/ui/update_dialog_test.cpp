@@ -9,6 +9,7 @@
 #include "plugins/package_info.h"
 #include "plugins/preferences_store.h"
 #include "providers/traducciones_provider.h"
+#include "support/frames.h"
 #include "support/https_server.h"
 #include "support/main_loop.h"
 #include "support/platform_fakes.h"
@@ -96,7 +97,7 @@ protected:
     void open(const json& m) {
         manifest = m;
         check.emplace(comprobarActualizaciones(*capas, scope, [this] { ++exits; }));
-        ASSERT_TRUE(runUntil([this] { return dialog() != nullptr; }, 15s));
+        ASSERT_TRUE(runUntil([this] { return dialog() != nullptr; }));
     }
 
     Gtk::Widget* dialog() {
@@ -248,12 +249,11 @@ TEST_F(UpdateDialogTest, DialogTakesItsColoursFromTheThemeBrightness) {
         adw_style_manager_set_color_scheme(adw_style_manager_get_default(),
                                            dark ? ADW_COLOR_SCHEME_FORCE_DARK
                                                 : ADW_COLOR_SCHEME_FORCE_LIGHT);
-        runFor(100ms);
+        ASSERT_TRUE(runUntil([&] { return card->get_width() > 0; }));
         double x = 0, y = 0;
         card->translate_coordinates(*window, card->get_width() / 2.0, 6, x, y);
-        auto shot = render(*window);
-        ASSERT_TRUE(shot);
-        EXPECT_EQ(pixel(shot.get(), int(x), int(y)), background);
+        EXPECT_TRUE(waitForColour(*window, int(x), int(y), background))
+            << std::hex << pixel(render(*window).get(), int(x), int(y));
         savePng(*window, dark ? "update_dialog_dark" : "update_dialog_light");
     }
 }
@@ -343,7 +343,7 @@ TEST_F(UpdateDialogTest, DownloadShowsProgressThenHandsOverAndQuitsOneSecondLate
                                {5, "Descargando… 100%"}}) {
         send(chunk(installerBytes.substr(sent, bytes)));
         sent += bytes;
-        EXPECT_TRUE(runUntil([&] { return shows(text); }, 5s)) << text;
+        EXPECT_TRUE(runUntil([&] { return shows(text); })) << text;
     }
     send("0\r\n\r\n");
     ASSERT_TRUE(runUntil([&] { return !dialog(); }));
@@ -351,7 +351,7 @@ TEST_F(UpdateDialogTest, DownloadShowsProgressThenHandsOverAndQuitsOneSecondLate
     EXPECT_EQ(launcher().started[0][0], "xdg-open");
     EXPECT_EQ(exits, 0);
     const auto closedAt = std::chrono::steady_clock::now();
-    ASSERT_TRUE(runUntil([&] { return exits == 1; }, 5s));
+    ASSERT_TRUE(runUntil([&] { return exits == 1; }));
     EXPECT_GE(std::chrono::steady_clock::now() - closedAt, 900ms);
 }
 

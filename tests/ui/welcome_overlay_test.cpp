@@ -126,7 +126,9 @@ TEST_F(WelcomeOverlayTest, FailedWriteKeepsTheOverlayAndItsButton) {
     auto& overlay = show([&] { ++closed; });
     auto& start = button(overlay, "Empezar");
     click(start);
-    runFor(300ms);
+    // Writes go in call order: once a later one has failed, the button's write has ended too.
+    EXPECT_ANY_THROW(runTask(_plugins.preferences->setBool("welcome_shown", true)));
+    runFor(50ms);
     EXPECT_EQ(closed, 0);
     EXPECT_TRUE(overlay.get_mapped());
     EXPECT_TRUE(start.get_sensitive());
@@ -205,7 +207,7 @@ TEST_F(WelcomeOverlayTest, EntranceRunsOnTheFrameClock) {
         EXPECT_EQ(animated[i]->opacity(), 0) << i;
         EXPECT_EQ(animated[i]->shift(), 18) << i;
     }
-    ASSERT_TRUE(runUntil([&] { return animated.back()->opacity() == 1; }, 10s));
+    ASSERT_TRUE(runUntil([&] { return animated.back()->opacity() == 1; }));
     for (size_t i = 1; i < animated.size(); ++i) {
         EXPECT_EQ(animated[i]->opacity(), 1) << i;
         EXPECT_EQ(animated[i]->shift(), 0) << i;
@@ -230,7 +232,7 @@ TEST_F(WelcomeOverlayTest, ColumnNarrowsWithTheWindowAndScrollsWhenLow) {
 
     _window.set_default_size(360, 260);
     ASSERT_TRUE(runUntil([&] { return _window.get_width() == 360; }));
-    runUntil([&] { return column->get_width() < 360; }, 2s);
+    runUntil([&] { return column->get_width() < 360; });
     EXPECT_LE(column->get_width(), 360 - 2 * 24);
     auto* scroller = descendants<Gtk::ScrolledWindow>(overlay).front();
     auto adj = scroller->get_vadjustment();

@@ -120,7 +120,7 @@ TEST(Task, DroppedTaskStillRunsToItsEnd) {
         flag = true;
     };
     detach(body(finished));
-    EXPECT_TRUE(runUntil([&] { return finished; }, 2s));
+    EXPECT_TRUE(runUntil([&] { return finished; }));
 }
 
 TEST(Task, OwnerDestroyedDuringAWaitStopsTheCoroutine) {
