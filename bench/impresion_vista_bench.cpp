@@ -34,7 +34,7 @@ namespace {
 struct ImpresoraQueGuarda : PdfPrinter {
     gint64 recibido = 0;
     std::size_t bytes = 0;
-    Task<> printPdf(std::vector<std::uint8_t> pdf, std::string) override {
+    Task<> printPdf(Bytes pdf, std::string) override {
         recibido = g_get_real_time();
         bytes = pdf.size();
         co_return;

@@ -94,7 +94,8 @@ public:
         _antes = std::move(antes);
         if (!destino.empty())
             _respuesta = SourceHandle(g_timeout_add(50, &Banco::responderDialogo, this));
-        runTask(imprimir(std::move(mensaje), PrintTarget{_view, _notices, scope, _vista->alive()}),
+        runTask(imprimir(GCharPtr(g_strdup(mensaje.c_str())),
+                         PrintTarget{_view, _notices, scope, _vista->alive()}),
                 60s);
     }
 
