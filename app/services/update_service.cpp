@@ -232,6 +232,9 @@ Task<std::string> UpdateService::descargar(UpdateInfo info,
     if (soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CONTENT_LENGTH)
         total = soup_message_headers_get_content_length(headers);
 
+    // The digest is taken from the blocks as they are written, so the installer is never read
+    // again on the UI thread.
+    Sha256 digest;
     {
         // A failure part way leaves the partial file; the next attempt empties it.
         OutputFile file(path);
@@ -249,6 +252,7 @@ Task<std::string> UpdateService::descargar(UpdateInfo info,
             if (size == 0)
                 break;
             file.append(data, size);
+            digest.update(data, size);
             received += static_cast<std::int64_t>(size);
             std::optional<double> progress;
             if (total && *total > 0)
@@ -261,7 +265,7 @@ Task<std::string> UpdateService::descargar(UpdateInfo info,
 
     // An installer is never handed over unverified: no digest counts as a mismatch.
     bool valid = info.sha256 && !info.sha256->empty() &&
-                 sha256File(path) == GCharPtr(g_ascii_strdown(info.sha256->c_str(), -1)).get();
+                 digest.hex() == GCharPtr(g_ascii_strdown(info.sha256->c_str(), -1)).get();
     if (!valid) {
         g_unlink(path.c_str());
         throw UpdateException("El instalador descargado no es válido");
