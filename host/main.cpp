@@ -99,9 +99,9 @@ void activate(GApplication* app, gpointer data) {
         host->window = nullptr;
         return;
     }
-    // The window keeps the size the interface resource gives it, whatever the content asks for.
+    // The window keeps the size the interface resource gives it, whatever the content asks for. The
+    // App library shows it once its first content is in place.
     run(window, &host->plugins);
-    gtk_window_present(window);
 }
 
 } // namespace
