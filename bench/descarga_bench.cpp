@@ -64,7 +64,7 @@ private:
         _puerto = g_uri_get_port(static_cast<GUri*>(uris->data));
         g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
         g_main_loop_run(_bucle);
-        server.reset();
+        server = {};
         g_main_loop_unref(_bucle);
         g_main_context_pop_thread_default(contexto);
         g_main_context_unref(contexto);

@@ -120,6 +120,37 @@ private:
     int _fd;
 };
 
+// Writes a block and adds it to the digest on a worker thread: a disk that holds writers back, or
+// the hashing itself, must not hold up the window. Errors come back as the writer threw them.
+Task<> guardarBloque(OutputFile& file, Sha256& digest, GBytes* block) {
+    struct Trabajo {
+        OutputFile& file;
+        Sha256& digest;
+        GBytes* block;
+        std::exception_ptr fallo;
+    } trabajo{file, digest, block, nullptr};
+    auto result = co_await gioCall([&](GAsyncReadyCallback cb, gpointer data) {
+        GTask* task = g_task_new(nullptr, nullptr, cb, data);
+        g_task_set_task_data(task, &trabajo, nullptr);
+        g_task_run_in_thread(task, [](GTask* t, gpointer, gpointer d, GCancellable*) {
+            auto* w = static_cast<Trabajo*>(d);
+            gsize size = 0;
+            const auto* bytes = static_cast<const char*>(g_bytes_get_data(w->block, &size));
+            try {
+                w->file.append(bytes, size);
+                w->digest.update(bytes, size);
+            } catch (...) {
+                w->fallo = std::current_exception();
+            }
+            g_task_return_boolean(t, TRUE);
+        });
+        g_object_unref(task);
+    });
+    g_task_propagate_boolean(G_TASK(result.get()), nullptr);
+    if (trabajo.fallo)
+        std::rethrow_exception(trabajo.fallo);
+}
+
 } // namespace
 
 Ref<SoupSession> newUpdateClient() {
@@ -233,7 +264,7 @@ Task<std::string> UpdateService::descargar(UpdateInfo info,
         total = soup_message_headers_get_content_length(headers);
 
     // The digest is taken from the blocks as they are written, so the installer is never read
-    // again on the UI thread.
+    // again.
     Sha256 digest;
     {
         // A failure part way leaves the partial file; the next attempt empties it.
@@ -247,12 +278,11 @@ Task<std::string> UpdateService::descargar(UpdateInfo info,
             GError* error = nullptr;
             GBytesPtr block(g_input_stream_read_bytes_finish(body.get(), result.get(), &error));
             quelvaris::check(error);
-            gsize size = 0;
-            auto* data = static_cast<const char*>(g_bytes_get_data(block.get(), &size));
+            const gsize size = g_bytes_get_size(block.get());
             if (size == 0)
                 break;
-            file.append(data, size);
-            digest.update(data, size);
+            auto saving = guardarBloque(file, digest, block.get());
+            co_await saving;
             received += static_cast<std::int64_t>(size);
             std::optional<double> progress;
             if (total && *total > 0)
