@@ -4,6 +4,8 @@
 //
 //   bench_descarga [MIB]      (default 500; saves under $XDG_CACHE_HOME/quelvaris/updates)
 
+#include <time.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -25,6 +27,12 @@ using namespace quelvaris;
 namespace {
 
 constexpr gsize kBloque = 1 << 20;
+
+double cpuHiloMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 // Serves MIB blocks of the same mebibyte at every address, from its own thread and main context.
 class Servidor {
@@ -94,18 +102,25 @@ int main(int argc, char** argv) {
     info.url = "http://127.0.0.1:" + std::to_string(servidor.puerto()) + "/bench-setup.deb";
     info.sha256 = digest.hex();
 
-    // The gap between two runs of a 1 ms timer; the longest one is the stall.
+    // The gap between two runs of a 1 ms timer; the longest one is the stall. On a loaded machine
+    // the wall-clock gap also holds the time the thread waited for a processor, so the main
+    // thread's own CPU time between two runs is noted as well: that part is the app's work.
     struct Reloj {
         gint64 anterior = g_get_monotonic_time();
+        double cpuAnterior = cpuHiloMs();
         gint64 peor = 0;
+        double peorCpu = 0;
     } reloj;
     SourceHandle tic(g_timeout_add(
         1,
         [](gpointer d) -> gboolean {
             auto* r = static_cast<Reloj*>(d);
             gint64 ahora = g_get_monotonic_time();
+            double cpu = cpuHiloMs();
             r->peor = std::max(r->peor, ahora - r->anterior);
+            r->peorCpu = std::max(r->peorCpu, cpu - r->cpuAnterior);
             r->anterior = ahora;
+            r->cpuAnterior = cpu;
             return G_SOURCE_CONTINUE;
         },
         &reloj));
@@ -119,8 +134,10 @@ int main(int argc, char** argv) {
     try {
         std::string path = tarea.result();
         g_unlink(path.c_str());
-        std::printf("%d MiB verified in %.2f s (%.0f MiB/s); longest main-loop stall %.1f ms\n",
-                    mib, segundos.count(), mib / segundos.count(), reloj.peor / 1000.0);
+        std::printf("%d MiB verified in %.2f s (%.0f MiB/s); longest main-loop stall %.1f ms "
+                    "(main thread's own CPU in it at most %.1f ms)\n",
+                    mib, segundos.count(), mib / segundos.count(), reloj.peor / 1000.0,
+                    reloj.peorCpu);
     } catch (const std::exception& e) {
         std::printf("download failed: %s\n", e.what());
         return 1;
