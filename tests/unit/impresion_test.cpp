@@ -63,7 +63,7 @@ TEST(ImpresionDesde, ReadsOnlyWellFormedPrintRequests) {
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.mensaje);
-        auto impresion = Impresion::desde(GCharPtr(g_strdup(caso.mensaje.c_str())));
+        auto impresion = Impresion::desde(GCharPtr(g_strdup(caso.mensaje)));
         ASSERT_EQ(impresion.has_value(), caso.esPeticion);
         if (!impresion)
             continue;
