@@ -18,6 +18,7 @@
 #include "providers/theme_provider.h"
 #include "providers/traducciones_provider.h"
 #include "screens/desktop_webview_screen.h"
+#include "screens/web_session.h"
 #include "services/navigation_keys.h"
 #include "theme_style.h"
 
@@ -137,6 +138,7 @@ Task<std::string> idiomaInicial() {
 Task<> main(GtkWindow* window) {
     auto keep = retain(window);
     debugPrint = [](std::string_view) {};
+    prepararSesionWeb();
     // Date formatting uses the C library's locale tables: nothing to prepare here.
     std::string idioma = co_await idiomaInicial();
     auto* root = Gtk::make_managed<MyApp>(std::move(idioma));
@@ -147,10 +149,27 @@ Task<> main(GtkWindow* window) {
         gtk_window_set_child(window, root->Gtk::Widget::gobj());
 }
 
+namespace {
+
+// The window shows once the root is its content: the first frame then already holds the portal
+// view (or the welcome), whose engine processes start while GTK draws it.
+Task<> mostrar(GtkWindow* window) {
+    auto keep = retain(window);
+    try {
+        auto starting = main(window);
+        co_await starting;
+    } catch (const std::exception& e) {
+        g_warning("Start-up failed: %s", e.what());
+    }
+    gtk_window_present(window);
+}
+
+} // namespace
+
 } // namespace quelvaris
 
 extern "C" void quelvaris_app_run(GtkWindow* window, quelvaris::Plugins* registry) {
     Gtk::init_gtkmm_internals();
     quelvaris::setPlugins(registry);
-    quelvaris::detach(quelvaris::main(window));
+    quelvaris::detach(quelvaris::mostrar(window));
 }

@@ -49,5 +49,6 @@ Task<> main(GtkWindow* window);
 
 } // namespace quelvaris
 
-// The entry the host calls after registering the plug-ins.
+// The entry the host calls after registering the plug-ins; it shows the window once the root is in
+// place.
 extern "C" void quelvaris_app_run(GtkWindow* window, quelvaris::Plugins* plugins);

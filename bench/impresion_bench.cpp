@@ -27,7 +27,7 @@ void BM_Desde(benchmark::State& state) {
     const auto mensaje = mensajePdf(static_cast<std::size_t>(state.range(0)) << 20, state.range(1));
     for (auto _ : state) {
         state.PauseTiming();
-        std::string copia = mensaje;
+        quelvaris::GCharPtr copia(g_strdup(mensaje.c_str()));
         state.ResumeTiming();
         benchmark::DoNotOptimize(quelvaris::Impresion::desde(std::move(copia)));
     }

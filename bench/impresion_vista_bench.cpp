@@ -36,7 +36,7 @@ namespace {
 struct ImpresoraQueGuarda : PdfPrinter {
     gint64 recibido = 0;
     std::size_t bytes = 0;
-    Task<> printPdf(std::vector<std::uint8_t> pdf, std::string) override {
+    Task<> printPdf(Bytes pdf, std::string) override {
         recibido = g_get_real_time();
         bytes = pdf.size();
         co_return;
@@ -145,17 +145,16 @@ int main(int argc, char** argv) {
 
         // The app's own share on its own: reading and decoding a message of the same size.
         gchar* base64 = g_base64_encode(reinterpret_cast<const guchar*>(pdf.data()), pdf.size());
-        const std::string mensaje = std::string(R"({"tipo":"pdf","datos":")") + base64 + "\"}";
+        GCharPtr copia(g_strconcat(R"({"tipo":"pdf","datos":")", base64, "\"}", nullptr));
         g_free(base64);
-        std::string copia = mensaje;
+        const std::size_t largo = std::strlen(copia.get());
         auto inicio = std::chrono::steady_clock::now();
         auto impresion = Impresion::desde(std::move(copia));
         std::chrono::duration<double> segundos = std::chrono::steady_clock::now() - inicio;
         if (!impresion || !impresion->pdf || impresion->pdf->size() != pdf.size())
             g_error("the message did not read back");
         std::printf("\nmessage parse and decode: %.1f MB of message text in %.0f ms = %.0f MB/s\n",
-                    mensaje.size() / 1e6, segundos.count() * 1e3,
-                    mensaje.size() / 1e6 / segundos.count());
+                    largo / 1e6, segundos.count() * 1e3, largo / 1e6 / segundos.count());
         ventana.unset_child();
     }
     setPlugins(nullptr);

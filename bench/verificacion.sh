@@ -12,3 +12,10 @@ for _ in $(seq "${RUNS:-5}"); do
   /usr/bin/time -f "openssl dgst -sha256: %e s, peak RSS %M KiB" openssl dgst -sha256 "$file" >/dev/null
   build/bin/bench_verificacion "$file" | sed 's/^[0-9a-f]*  /app: /'
 done
+# The longest main-loop stall while the update service downloads and verifies a 500 MiB installer
+# from a loopback server, into a cache folder of the run's own.
+cache=$(mktemp -d)
+for _ in $(seq "${RUNS:-5}"); do
+  XDG_CACHE_HOME=$cache build/bin/bench_descarga "${DESCARGA_MIB:-500}"
+done
+rm -rf "$cache"

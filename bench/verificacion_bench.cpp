@@ -1,13 +1,19 @@
-// Verifying a downloaded installer: SHA-256 of a file as the update service computes it, with the
-// wall time, the throughput and how much the peak resident memory grew while hashing.
+// Verifying a downloaded installer: SHA-256 of a file taken the way the update service takes it
+// while the installer arrives (blocks of the download's size), with the wall time, the throughput
+// and how much the peak resident memory grew while hashing.
 //
 //   bench_verificacion FILE [REPEATS]
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/sha256.h"
 
@@ -23,6 +29,21 @@ long picoResidente() {
     return 0;
 }
 
+std::string digestDe(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        std::perror(path.c_str());
+        std::exit(1);
+    }
+    quelvaris::Sha256 digest;
+    std::vector<char> bloque(64 * 1024);
+    ssize_t n;
+    while ((n = read(fd, bloque.data(), bloque.size())) > 0)
+        digest.update(bloque.data(), static_cast<std::size_t>(n));
+    close(fd);
+    return digest.hex();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -36,7 +57,7 @@ int main(int argc, char** argv) {
     const long antes = picoResidente();
     for (int i = 0; i < repeticiones; ++i) {
         auto inicio = std::chrono::steady_clock::now();
-        auto digest = quelvaris::sha256File(path);
+        auto digest = digestDe(path);
         std::chrono::duration<double> segundos = std::chrono::steady_clock::now() - inicio;
         std::printf("%s  %.3f s  %.0f MiB/s\n", digest.c_str(), segundos.count(),
                     mib / segundos.count());

@@ -8,6 +8,7 @@
 
 #include "plugins/register_plugins.h"
 #include "quelvaris/config.h"
+#include "renderizado.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ void quit(GSimpleAction*, GVariant*, gpointer app) {
 }
 
 void startup(GApplication* app, gpointer) {
+    elegirRenderizado(gdk_display_get_default());
     gtk_window_set_default_icon_name(quelvaris::config::appId);
     static const GActionEntry actions[] = {{"quit", quit, nullptr, nullptr, nullptr, {}}};
     g_action_map_add_action_entries(G_ACTION_MAP(app), actions, G_N_ELEMENTS(actions), app);
@@ -99,9 +101,9 @@ void activate(GApplication* app, gpointer data) {
         host->window = nullptr;
         return;
     }
-    // The window keeps the size the interface resource gives it, whatever the content asks for.
+    // The window keeps the size the interface resource gives it, whatever the content asks for. The
+    // App library shows it once its first content is in place.
     run(window, &host->plugins);
-    gtk_window_present(window);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/bytes.h"
 #include "core/task.h"
 
 namespace quelvaris {
@@ -50,7 +51,7 @@ public:
     virtual ~PdfPrinter() = default;
     // Prints the document as it is, with the user's printer and paper choices. Throws for bytes
     // that are not a PDF.
-    virtual Task<> printPdf(std::vector<std::uint8_t> pdf, std::string jobName) = 0;
+    virtual Task<> printPdf(Bytes pdf, std::string jobName) = 0;
 };
 
 // The running application's own version and build number.

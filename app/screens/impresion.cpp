@@ -74,7 +74,7 @@ Task<> imprimirEnNavegador(PrintTarget& target, std::string url) {
 
 } // namespace
 
-Task<> imprimir(std::string mensaje, PrintTarget target) {
+Task<> imprimir(GCharPtr mensaje, PrintTarget target) {
     auto impresion = Impresion::desde(std::move(mensaje));
     if (!impresion)
         co_return;

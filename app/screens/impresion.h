@@ -19,6 +19,6 @@ struct PrintTarget {
 };
 
 // Handles one print message from a page.
-Task<> imprimir(std::string mensaje, PrintTarget target);
+Task<> imprimir(GCharPtr mensaje, PrintTarget target);
 
 } // namespace quelvaris

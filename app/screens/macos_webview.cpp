@@ -6,8 +6,8 @@
 #include <array>
 
 #include "providers/traducciones_provider.h"
-#include "screens/impresion.h"
 #include "readers/pagina_error.h"
+#include "screens/impresion.h"
 #include "screens/scripts.h"
 #include "screens/web_session.h"
 
@@ -130,16 +130,18 @@ bool MacOSWebview::_mensaje(JSCValue* mensaje, WebKitScriptMessageReply* respues
     GCharPtr handler(jsc_value_to_string(nombre.get()));
     std::string_view name = handler.get();
 
-    std::function<void(std::string)> destino;
+    // The text is the engine's one copy of the argument (null for null); a print message of tens of
+    // megabytes is read from it without another.
+    std::function<void(GCharPtr)> destino;
     if (name == "quelvarisImprimir") {
-        destino = [this](std::string texto) {
+        destino = [this](GCharPtr texto) {
             auto* capas = gtk_widget_get_ancestor(GTK_WIDGET(gobj()), ADW_TYPE_TOAST_OVERLAY);
             detach(
                 imprimir(std::move(texto), PrintTarget{_controller.get(), ADW_TOAST_OVERLAY(capas),
                                                        _scope, _lifetime.alive()}));
         };
     } else if (name == "quelvarisVentana" && _onVentana) {
-        destino = _onVentana;
+        destino = [this](GCharPtr texto) { _onVentana(texto ? texto.get() : ""); };
     } else {
         return nada();
     }
@@ -147,9 +149,9 @@ bool MacOSWebview::_mensaje(JSCValue* mensaje, WebKitScriptMessageReply* respues
     if (jsc_value_to_int32(propiedad(args.get(), "length").get()) == 0)
         return nada();
     auto primero = adopt(jsc_value_object_get_property_at_index(args.get(), 0));
-    std::string texto;
+    GCharPtr texto;
     if (jsc_value_is_string(primero.get())) {
-        texto = GCharPtr(jsc_value_to_string(primero.get())).get();
+        texto.reset(jsc_value_to_string(primero.get()));
     } else if (!jsc_value_is_null(primero.get())) {
         webkit_script_message_reply_return_error_message(respuesta,
                                                          "the argument must be a string or null");

@@ -14,17 +14,22 @@ Ref<WebKitNetworkSession>& actual() {
     return session;
 }
 
+// The host name of a host[:port] setting, or empty.
+std::string nombreDeHost(const std::string& hostPort) {
+    CPtr<GUri, g_uri_unref> uri(
+        g_uri_parse(("https://" + hostPort).c_str(), G_URI_FLAGS_NONE, nullptr));
+    return uri && g_uri_get_host(uri.get()) ? g_uri_get_host(uri.get()) : "";
+}
+
 // The engine trusts an extra certificate per host name, without the port.
 void confiarCertificadoDev(WebKitNetworkSession* session) {
     GTlsCertificate* cert = devTrustedCertificate();
     if (!cert)
         return;
     for (const std::string& hostPort : {hosts().portal, hosts().editor}) {
-        CPtr<GUri, g_uri_unref> uri(
-            g_uri_parse(("https://" + hostPort).c_str(), G_URI_FLAGS_NONE, nullptr));
-        if (uri && g_uri_get_host(uri.get()))
-            webkit_network_session_allow_tls_certificate_for_host(session, cert,
-                                                                  g_uri_get_host(uri.get()));
+        std::string host = nombreDeHost(hostPort);
+        if (!host.empty())
+            webkit_network_session_allow_tls_certificate_for_host(session, cert, host.c_str());
     }
 }
 
@@ -45,6 +50,12 @@ WebKitNetworkSession* sesionWeb() {
     if (!actual())
         setSesionWeb(sesionPersistente());
     return actual().get();
+}
+
+void prepararSesionWeb() {
+    std::string portal = nombreDeHost(hosts().portal);
+    if (!portal.empty())
+        webkit_network_session_prefetch_dns(sesionWeb(), portal.c_str());
 }
 
 void setSesionWeb(Ref<WebKitNetworkSession> session) {

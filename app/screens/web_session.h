@@ -10,6 +10,10 @@ namespace quelvaris {
 // with its cookies kept on disk.
 WebKitNetworkSession* sesionWeb();
 
+// Makes the session and has its network process resolve the portal host, without loading a page:
+// the engine starts while the window draws its first frames and the welcome question is answered.
+void prepararSesionWeb();
+
 // Puts another session in its place (tests use an ephemeral one); views made later use it.
 void setSesionWeb(Ref<WebKitNetworkSession> session);
 

@@ -132,6 +132,37 @@ void borrarInstaladoresAnteriores(const std::filesystem::path& keep) {
     }
 }
 
+// Writes a block and adds it to the digest on a worker thread: a disk that holds writers back, or
+// the hashing itself, must not hold up the window. Errors come back as the writer threw them.
+Task<> guardarBloque(OutputFile& file, Sha256& digest, GBytes* block) {
+    struct Trabajo {
+        OutputFile& file;
+        Sha256& digest;
+        GBytes* block;
+        std::exception_ptr fallo;
+    } trabajo{file, digest, block, nullptr};
+    auto result = co_await gioCall([&](GAsyncReadyCallback cb, gpointer data) {
+        GTask* task = g_task_new(nullptr, nullptr, cb, data);
+        g_task_set_task_data(task, &trabajo, nullptr);
+        g_task_run_in_thread(task, [](GTask* t, gpointer, gpointer d, GCancellable*) {
+            auto* w = static_cast<Trabajo*>(d);
+            gsize size = 0;
+            const auto* bytes = static_cast<const char*>(g_bytes_get_data(w->block, &size));
+            try {
+                w->file.append(bytes, size);
+                w->digest.update(bytes, size);
+            } catch (...) {
+                w->fallo = std::current_exception();
+            }
+            g_task_return_boolean(t, TRUE);
+        });
+        g_object_unref(task);
+    });
+    g_task_propagate_boolean(G_TASK(result.get()), nullptr);
+    if (trabajo.fallo)
+        std::rethrow_exception(trabajo.fallo);
+}
+
 } // namespace
 
 Ref<SoupSession> newUpdateClient() {
@@ -234,6 +265,9 @@ Task<std::string> UpdateService::descargar(UpdateInfo info,
     if (soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CONTENT_LENGTH)
         total = soup_message_headers_get_content_length(headers);
 
+    // The digest is taken from the blocks as they are written, so the installer is never read
+    // again.
+    Sha256 digest;
     {
         // A failure part way leaves the partial file; the next attempt empties it.
         OutputFile file(path);
@@ -246,11 +280,11 @@ Task<std::string> UpdateService::descargar(UpdateInfo info,
             GError* error = nullptr;
             GBytesPtr block(g_input_stream_read_bytes_finish(body.get(), result.get(), &error));
             quelvaris::check(error);
-            gsize size = 0;
-            auto* data = static_cast<const char*>(g_bytes_get_data(block.get(), &size));
+            const gsize size = g_bytes_get_size(block.get());
             if (size == 0)
                 break;
-            file.append(data, size);
+            auto saving = guardarBloque(file, digest, block.get());
+            co_await saving;
             received += static_cast<std::int64_t>(size);
             std::optional<double> progress;
             if (total && *total > 0)
@@ -263,7 +297,7 @@ Task<std::string> UpdateService::descargar(UpdateInfo info,
 
     // An installer is never handed over unverified: no digest counts as a mismatch.
     bool valid = info.sha256 && !info.sha256->empty() &&
-                 sha256File(path) == GCharPtr(g_ascii_strdown(info.sha256->c_str(), -1)).get();
+                 digest.hex() == GCharPtr(g_ascii_strdown(info.sha256->c_str(), -1)).get();
     if (!valid) {
         g_unlink(path.c_str());
         throw UpdateException("El instalador descargado no es válido");

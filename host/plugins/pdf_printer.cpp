@@ -14,14 +14,10 @@ namespace quelvaris {
 
 namespace {
 
-Ref<PopplerDocument> abrirDocumento(std::vector<std::uint8_t> pdf) {
-    // The bytes move into the GBytes rather than being copied: documents can be tens of megabytes.
-    auto* owned = new std::vector<std::uint8_t>(std::move(pdf));
-    GBytesPtr bytes(g_bytes_new_with_free_func(
-        owned->data(), owned->size(),
-        [](gpointer p) { delete static_cast<std::vector<std::uint8_t>*>(p); }, owned));
+Ref<PopplerDocument> abrirDocumento(const Bytes& pdf) {
+    // The document reads the bytes where they are: documents can be tens of megabytes.
     GError* error = nullptr;
-    auto document = adopt(poppler_document_new_from_bytes(bytes.get(), nullptr, &error));
+    auto document = adopt(poppler_document_new_from_bytes(pdf.get(), nullptr, &error));
     if (!document) {
         GErrorPtr owner(error);
         throw std::invalid_argument(std::string("not a PDF document: ") + error->message);
@@ -71,8 +67,8 @@ void dibujarPagina(PopplerDocument* document, GtkPrintContext* context, int nume
 
 } // namespace
 
-Task<> GtkPdfPrinter::printPdf(std::vector<std::uint8_t> pdf, std::string jobName) {
-    auto document = abrirDocumento(std::move(pdf));
+Task<> GtkPdfPrinter::printPdf(Bytes pdf, std::string jobName) {
+    auto document = abrirDocumento(pdf);
 
     auto operation = adopt(gtk_print_operation_new());
     gtk_print_operation_set_job_name(operation.get(), jobName.c_str());

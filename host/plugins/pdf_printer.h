@@ -12,7 +12,7 @@ public:
     // Writes what would be printed into a PDF file instead of asking for a printer.
     explicit GtkPdfPrinter(std::string exportFile) : _exportFile(std::move(exportFile)) {}
 
-    Task<> printPdf(std::vector<std::uint8_t> pdf, std::string jobName) override;
+    Task<> printPdf(Bytes pdf, std::string jobName) override;
 
 private:
     std::string _exportFile;

@@ -303,7 +303,7 @@ TEST_F(PrintScript, FiftyMegabytePdfReachesTheAppWhole) {
     cargar(url("/grande.html"));
     evaluar("window.print(), 0");
     auto mensaje = siguienteMensaje(90s);
-    auto impresion = Impresion::desde(std::move(mensaje));
+    auto impresion = Impresion::desde(GCharPtr(g_strdup(mensaje.c_str())));
     ASSERT_TRUE(impresion && impresion->pdf);
     EXPECT_TRUE(std::string(impresion->pdf->begin(), impresion->pdf->end()) == pdf);
     // The page still answers afterwards.

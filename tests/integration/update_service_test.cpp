@@ -28,11 +28,9 @@ std::string readFile(const std::string& path) {
 }
 
 std::string digestOf(const std::string& bytes) {
-    auto file = std::filesystem::temp_directory_path() / ("digest-" + std::to_string(getpid()));
-    std::ofstream(file, std::ios::binary) << bytes;
-    auto digest = sha256File(file);
-    std::filesystem::remove(file);
-    return digest;
+    Sha256 digest;
+    digest.update(bytes.data(), bytes.size());
+    return digest.hex();
 }
 
 // Writes a raw HTTP answer on a stolen connection and leaves it open or cuts it.

@@ -17,8 +17,8 @@ struct FakePdfPrinter : PdfPrinter {
     };
     std::vector<Trabajo> trabajos;
     bool falla = false;
-    Task<> printPdf(std::vector<std::uint8_t> pdf, std::string jobName) override {
-        trabajos.push_back({std::move(pdf), std::move(jobName)});
+    Task<> printPdf(Bytes pdf, std::string jobName) override {
+        trabajos.push_back({{pdf.begin(), pdf.end()}, std::move(jobName)});
         if (falla)
             throw std::runtime_error("no printer");
         co_return;

@@ -87,7 +87,8 @@ public:
         _antes = std::move(antes);
         if (!destino.empty())
             _respuesta = SourceHandle::timeout(50ms, [this] { return responderDialogo(); });
-        runTask(imprimir(std::move(mensaje), PrintTarget{_view, _notices, scope, _vista->alive()}),
+        runTask(imprimir(GCharPtr(g_strdup(mensaje.c_str())),
+                         PrintTarget{_view, _notices, scope, _vista->alive()}),
                 60s);
     }
 

@@ -20,7 +20,7 @@ using namespace quelvaris::testing;
 namespace {
 
 // A PDF with one page for each given size, in points.
-std::vector<std::uint8_t> pdfConPaginas(std::initializer_list<std::pair<double, double>> tamanos) {
+Bytes pdfConPaginas(std::initializer_list<std::pair<double, double>> tamanos) {
     std::vector<std::uint8_t> pdf;
     auto escribir = [](void* closure, const unsigned char* data, unsigned int length) {
         auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
@@ -38,7 +38,7 @@ std::vector<std::uint8_t> pdfConPaginas(std::initializer_list<std::pair<double, 
     cairo_destroy(cr);
     cairo_surface_finish(surface);
     cairo_surface_destroy(surface);
-    return pdf;
+    return Bytes(GBytesPtr(g_bytes_new(pdf.data(), pdf.size())));
 }
 
 int paginasDe(const std::filesystem::path& file) {
@@ -142,7 +142,8 @@ TEST(GtkPdfPrinter, BytesThatAreNotAPdfFailClearly) {
     for (std::string bytes :
          {std::string(), std::string("<html>no</html>"), std::string("%PDF-1.4\n")}) {
         SCOPED_TRACE(bytes);
-        auto task = printer.printPdf({bytes.begin(), bytes.end()}, "Quelvaris");
+        auto task = printer.printPdf(Bytes(GBytesPtr(g_bytes_new(bytes.data(), bytes.size()))),
+                                     "Quelvaris");
         EXPECT_THROW(runTask(std::move(task)), std::invalid_argument);
     }
     EXPECT_FALSE(std::filesystem::exists(salida()));

@@ -6,6 +6,7 @@
 
 #include <pango/pangocairo.h>
 
+#include "core/hosts.h"
 #include "main.h"
 #include "plugins/preferences_store.h"
 #include "providers/auth_provider.h"
@@ -18,6 +19,7 @@
 #include "providers/propietario_provider.h"
 #include "providers/theme_provider.h"
 #include "providers/traducciones_provider.h"
+#include "screens/desktop_webview_screen.h"
 #include "support/main_loop.h"
 
 using namespace quelvaris;
@@ -119,4 +121,26 @@ TEST_F(Startup, TextIsDrawnAtTheSystemScaleCappedAt1Point3) {
         EXPECT_TRUE(runUntil([&] { return std::abs(drawnTextScale(*app) - shown) < 0.001; }))
             << system << " is drawn at " << drawnTextScale(*app);
     }
+}
+
+TEST_F(Startup, TheWindowShowsOnlyOnceTheRootHoldsTheDecidedLayer) {
+    // Nothing answers there: the portal page and the update check fail at once.
+    const auto portal = std::exchange(hosts().portal, "127.0.0.1:1");
+    for (bool vista : {true, false}) {
+        SCOPED_TRACE(vista ? "returning user" : "first run");
+        runTask(registry.preferences->setBool("welcome_shown", vista));
+        // A store of its own, as at a real start: the file is read afresh.
+        registry.preferences = std::make_unique<JsonPreferencesStore>();
+        quelvaris_app_run(GTK_WINDOW(window), &registry);
+        EXPECT_FALSE(gtk_widget_get_visible(window));
+        ASSERT_TRUE(runUntil([&] { return gtk_widget_get_mapped(window); }));
+        auto* app = dynamic_cast<MyApp*>(
+            Glib::wrap(adw_application_window_get_content(ADW_APPLICATION_WINDOW(window))));
+        ASSERT_TRUE(app);
+        EXPECT_EQ(app->home().portal() != nullptr, vista);
+        EXPECT_EQ(app->home().bienvenida() != nullptr, !vista);
+        gtk_window_destroy(GTK_WINDOW(window));
+        window = adw_application_window_new(nullptr);
+    }
+    hosts().portal = portal;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,7 @@ TEST(ImpresionDesde, ReadsOnlyWellFormedPrintRequests) {
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.mensaje);
-        auto impresion = Impresion::desde(caso.mensaje);
+        auto impresion = Impresion::desde(GCharPtr(g_strdup(caso.mensaje)));
         ASSERT_EQ(impresion.has_value(), caso.esPeticion);
         if (!impresion)
             continue;
@@ -78,8 +79,20 @@ TEST(ImpresionDesde, DecodesEveryByteValueOfALargeDocument) {
     for (std::size_t i = 0; i < documento.size(); ++i)
         documento[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
     char* datos = g_base64_encode(documento.data(), documento.size());
-    auto impresion = Impresion::desde(std::string(R"({"tipo":"pdf","datos":")") + datos + "\"}");
+    auto impresion = Impresion::desde(
+        GCharPtr(g_strconcat(R"({"tipo":"pdf","datos":")", datos, "\"}", nullptr)));
     g_free(datos);
     ASSERT_TRUE(impresion && impresion->pdf);
     EXPECT_EQ(*impresion->pdf, documento);
+}
+
+TEST(ImpresionDesde, AScriptFormPdfStaysInTheMessagesOwnMemory) {
+    GCharPtr mensaje(g_strdup(R"({"tipo":"pdf","datos":"JVBERi0xLjQK"})"));
+    const char* inicio = mensaje.get();
+    const char* fin = inicio + std::strlen(inicio);
+    auto impresion = Impresion::desde(std::move(mensaje));
+    ASSERT_TRUE(impresion && impresion->pdf);
+    EXPECT_EQ(*impresion->pdf, bytes("%PDF-1.4\n"));
+    const auto* datos = reinterpret_cast<const char*>(impresion->pdf->data());
+    EXPECT_TRUE(datos > inicio && datos < fin) << "the document was copied";
 }
