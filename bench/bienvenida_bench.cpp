@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
                     primero = ultimo;
             });
         // The empty window on screen first.
-        if (!esperar([&] { return cuadros > 0; }, 60))
+        if (!runUntil([&] { return cuadros > 0; }, std::chrono::seconds(60)))
             g_error("the window was not drawn");
 
         std::printf(
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
             // Until the frame clock has moved on by the entrance's length: however slow the
             // machine, the run covers the whole entrance.
             const gint64 duracion = std::chrono::microseconds(duracionEntrada).count();
-            if (!esperar([&] { return primero && ultimo - *primero >= duracion; }, 60))
+            if (!runUntil([&] { return primero && ultimo - *primero >= duracion; }, std::chrono::seconds(60)))
                 g_error("the entrance did not run");
             const int n = cuadros;
             std::printf("| %d | %d | %.2f | %.2f |\n", r, n,
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
             // The empty window drawn again before the next run.
             const int antes = cuadros;
             ventana.queue_draw();
-            esperar([&] { return cuadros > antes; }, 60);
+            runUntil([&] { return cuadros > antes; }, std::chrono::seconds(60));
         }
     }
     setPlugins(nullptr);

@@ -111,19 +111,15 @@ int main(int argc, char** argv) {
         gint64 peor = 0;
         double peorCpu = 0;
     } reloj;
-    SourceHandle tic(g_timeout_add(
-        1,
-        [](gpointer d) -> gboolean {
-            auto* r = static_cast<Reloj*>(d);
-            gint64 ahora = g_get_monotonic_time();
-            double cpu = cpuHiloMs();
-            r->peor = std::max(r->peor, ahora - r->anterior);
-            r->peorCpu = std::max(r->peorCpu, cpu - r->cpuAnterior);
-            r->anterior = ahora;
-            r->cpuAnterior = cpu;
-            return G_SOURCE_CONTINUE;
-        },
-        &reloj));
+    auto tic = SourceHandle::timeout(std::chrono::milliseconds(1), [&reloj] {
+        gint64 ahora = g_get_monotonic_time();
+        double cpu = cpuHiloMs();
+        reloj.peor = std::max(reloj.peor, ahora - reloj.anterior);
+        reloj.peorCpu = std::max(reloj.peorCpu, cpu - reloj.cpuAnterior);
+        reloj.anterior = ahora;
+        reloj.cpuAnterior = cpu;
+        return true;
+    });
 
     UpdateService service;
     const auto inicio = std::chrono::steady_clock::now();

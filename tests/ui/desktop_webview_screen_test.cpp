@@ -111,7 +111,7 @@ TEST_F(DesktopWebviewScreenTest, UnreadableWelcomeStateShowsThePortalAndSaysSoOn
         ASSERT_TRUE(runUntil([&] { return p->portal() != nullptr; }));
         EXPECT_FALSE(p->bienvenida());
         std::vector<std::string> avisos;
-        for (auto* l : descendientes<Gtk::Label>(*p))
+        for (auto* l : descendants<Gtk::Label>(*p))
             if (l->get_visible() && !l->get_text().empty())
                 avisos.push_back(l->get_text());
         EXPECT_EQ(avisos, std::vector<std::string>{"Algo ha salido mal"});
