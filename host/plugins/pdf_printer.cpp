@@ -1,6 +1,7 @@
 #include "plugins/pdf_printer.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include <gtk/gtk.h>
 #include <poppler.h>
@@ -14,6 +15,11 @@ namespace quelvaris {
 namespace {
 
 Ref<PopplerDocument> abrirDocumento(std::vector<std::uint8_t> pdf) {
+    // The renderer also reads documents with anything before their header, and a page can send any
+    // bytes: only what starts as a PDF file does reaches it.
+    constexpr std::string_view cabecera = "%PDF-";
+    if (pdf.size() < cabecera.size() || !std::equal(cabecera.begin(), cabecera.end(), pdf.begin()))
+        throw std::invalid_argument("not a PDF document: no PDF header");
     // The bytes move into the GBytes rather than being copied: documents can be tens of megabytes.
     auto* owned = new std::vector<std::uint8_t>(std::move(pdf));
     GBytesPtr bytes(g_bytes_new_with_free_func(
