@@ -13,9 +13,9 @@ using UriPtr = CPtr<GUri, g_uri_unref>;
 // An https origin and nothing more: no user, path, query or fragment.
 UriPtr origenHttps(const std::string& texto) {
     UriPtr uri(g_uri_parse(texto.c_str(), G_URI_FLAGS_ENCODED, nullptr));
-    if (!uri || g_strcmp0(g_uri_get_scheme(uri.get()), "https") != 0 || !g_uri_get_host(uri.get()) ||
-        g_uri_get_userinfo(uri.get()) || *g_uri_get_path(uri.get()) || g_uri_get_query(uri.get()) ||
-        g_uri_get_fragment(uri.get()))
+    if (!uri || g_strcmp0(g_uri_get_scheme(uri.get()), "https") != 0 ||
+        !g_uri_get_host(uri.get()) || g_uri_get_userinfo(uri.get()) || *g_uri_get_path(uri.get()) ||
+        g_uri_get_query(uri.get()) || g_uri_get_fragment(uri.get()))
         return nullptr;
     return uri;
 }
@@ -49,7 +49,8 @@ bool ventanaAdmitida(const std::string& url, const Hosts& hosts) {
     if (s != "blob")
         return false;
     // A blob address names the origin that made it; only the portal's own are its documents.
-    UriPtr creador(g_uri_parse(url.substr(url.find(':') + 1).c_str(), G_URI_FLAGS_ENCODED, nullptr));
+    UriPtr creador(
+        g_uri_parse(url.substr(url.find(':') + 1).c_str(), G_URI_FLAGS_ENCODED, nullptr));
     return creador && g_strcmp0(g_uri_get_scheme(creador.get()), "https") == 0 &&
            g_uri_get_host(creador.get()) && mismoOrigen(creador.get(), hosts.portal);
 }

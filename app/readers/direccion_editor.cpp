@@ -77,7 +77,8 @@ std::string decodificarFormulario(std::string_view texto) {
             bytes += ' ';
         } else if (texto[i] == '%' && i + 2 < texto.size() && g_ascii_isxdigit(texto[i + 1]) &&
                    g_ascii_isxdigit(texto[i + 2])) {
-            bytes += char(g_ascii_xdigit_value(texto[i + 1]) * 16 + g_ascii_xdigit_value(texto[i + 2]));
+            bytes +=
+                char(g_ascii_xdigit_value(texto[i + 1]) * 16 + g_ascii_xdigit_value(texto[i + 2]));
             i += 2;
         } else {
             bytes += texto[i];
@@ -97,7 +98,8 @@ std::string parametro(std::string_view query, std::string_view nombre) {
             continue;
         const auto igual = par.find('=');
         if (decodificarFormulario(par.substr(0, igual)) == nombre)
-            return igual == std::string_view::npos ? "" : decodificarFormulario(par.substr(igual + 1));
+            return igual == std::string_view::npos ? ""
+                                                   : decodificarFormulario(par.substr(igual + 1));
     }
     return "";
 }
@@ -117,15 +119,27 @@ bool escribible(GUri* uri) {
     return g_uri_get_host(uri) ? path.empty() || path.starts_with('/') : !path.starts_with("//");
 }
 
+// Whether the path holds an escape as written. GLib decodes escaped letters and digits even when
+// asked to keep the path encoded, and the page's URL parser never does.
+bool rutaConEscapes(std::string_view url) {
+    url = url.substr(0, url.find_first_of("?#"));
+    const auto autoridad = url.find("//");
+    if (autoridad == std::string_view::npos)
+        return url.find('%') != std::string_view::npos;
+    const auto ruta = url.find('/', autoridad + 2);
+    return ruta != std::string_view::npos && url.find('%', ruta) != std::string_view::npos;
+}
+
 } // namespace
 
 std::optional<InicioEditor> leerInicioEditor(const std::string& url, const Hosts& hosts) {
-    // The path as written: an escaped "/auth/%74oken" is no sign-in path.
+    // The path as written: an escaped "/auth/%74oken" is no sign-in path. A redirect that leads to
+    // one still counts as leading back to the sign-in, below.
     const auto flags =
         GUriFlags(G_URI_FLAGS_PARSE_RELAXED | G_URI_FLAGS_ENCODED_PATH | G_URI_FLAGS_ENCODED_QUERY);
     UriPtr uri(g_uri_parse(url.c_str(), flags, nullptr));
     std::string editor = nombreHost(hosts.editor);
-    if (!uri || !esInicio(uri.get(), editor))
+    if (!uri || !esInicio(uri.get(), editor) || rutaConEscapes(url))
         return std::nullopt;
 
     const char* query = g_uri_get_query(uri.get());

@@ -18,8 +18,8 @@ struct InicioEditor {
 // "token" and an optional "redirect"); none for any other address.
 std::optional<InicioEditor> leerInicioEditor(const std::string& url, const Hosts& hosts);
 
-// Whether a text can be a cookie's value as it is, without quotes (RFC 6265 cookie-octets): one that
-// cannot would end the cookie early or add attributes or further cookies to it.
+// Whether a text can be a cookie's value as it is, without quotes (RFC 6265 cookie-octets): one
+// that cannot would end the cookie early or add attributes or further cookies to it.
 bool esValorDeCookie(std::string_view valor);
 
 } // namespace quelvaris

@@ -8,8 +8,8 @@
 #include "core/hosts.h"
 #include "providers/traducciones_provider.h"
 #include "readers/admision.h"
-#include "screens/impresion.h"
 #include "readers/pagina_error.h"
+#include "screens/impresion.h"
 #include "screens/scripts.h"
 #include "screens/web_session.h"
 
@@ -31,8 +31,11 @@ void anadirScript(WebKitUserContentManager* contenido, std::string_view fuente,
                   WebKitUserContentInjectedFrames marcos, WebKitUserScriptInjectionTime momento,
                   const char* mundo = nullptr) {
     // Every origin (no allow or block list); in the page's own script world unless one is named.
-    UserScriptPtr script(webkit_user_script_new_for_world(std::string(fuente).c_str(), marcos,
-                                                          momento, mundo, nullptr, nullptr));
+    const std::string texto(fuente);
+    UserScriptPtr script(
+        mundo ? webkit_user_script_new_for_world(texto.c_str(), marcos, momento, mundo, nullptr,
+                                                 nullptr)
+              : webkit_user_script_new(texto.c_str(), marcos, momento, nullptr, nullptr));
     webkit_user_content_manager_add_script(contenido, script.get());
 }
 

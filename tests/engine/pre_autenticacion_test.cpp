@@ -82,7 +82,7 @@ TEST_F(PreAutenticacionTest, SignInAddressesBecomeACookieAndTheAddressToOpen) {
         // decode to UTF-8, stays in its own parameter and loses neither the token nor the redirect.
         {docs("/auth/token?x=%zz&token=abc&y=%FF%C3&redirect=%2Fd%2F1"), docs("/d/1"), "abc"},
         {docs("/auth/token?token=abc&redirect=%2Fd%zz"), docs("/d%zz"), "abc"},
-        {docs("/auth/token?token=abc&redirect=%2Fd%E2%82"), docs("/d\xEF\xBF\xBD"), "abc"},
+        {docs("/auth/token?token=abc&redirect=%2Fd%E2%82"), docs("/d%EF%BF%BD"), "abc"},
         {docs("/auth/token?token=uno&token=dos"), docs("/"), "uno"},
         // A redirect that no window may open opens the editor's root.
         {docs("/auth/token?token=abc&redirect=data%3Atext%2Fhtml%2C%3Cb%3Ex"), docs("/"), "abc"},
@@ -99,6 +99,8 @@ TEST_F(PreAutenticacionTest, SignInAddressesBecomeACookieAndTheAddressToOpen) {
         {docs("/auth/token?token=%C3%B1"), docs("/auth/token?token=%C3%B1"), std::nullopt},
         // The path as written: an escaped letter is another path.
         {docs("/auth/%74oken?token=abc"), docs("/auth/%74oken?token=abc"), std::nullopt},
+        {docs("/auth/token?token=abc&redirect=%2Fauth%2F%2574oken%3Ftoken%3Dabc"), docs("/"),
+         "abc"},
         {docs("/auth/token/?token=abc"), docs("/auth/token/?token=abc"), std::nullopt},
         {otroDelDominio + "/auth/token?token=abc", otroDelDominio + "/auth/token?token=abc",
          std::nullopt},

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "core/http.h"
 #include "engine/web_fixture.h"
 #include "screens/macos_webview.h"
 #include "support/platform_fakes.h"
@@ -28,7 +31,8 @@ std::string sonda(const std::string& nombre) {
            nombre + R"(');
   var imprimir = await probar('quelvarisImprimir', '{"tipo":"pdf","datos":"JVBERi0xLjQK"}');
   (window.parent === window ? window : window.parent).postMessage(
-      {marco: ')" + nombre +
+      {marco: ')" +
+           nombre +
            R"(', ventana: ventana, imprimir: imprimir, directo: directo}, '*');
 })();
 </script>)";
@@ -38,7 +42,9 @@ std::string sonda(const std::string& nombre) {
 std::string atributo(const std::string& texto) {
     std::string out;
     for (char c : texto)
-        out += c == '"' ? std::string("&quot;") : c == '&' ? std::string("&amp;") : std::string(1, c);
+        out += c == '"'   ? std::string("&quot;")
+               : c == '&' ? std::string("&amp;")
+                          : std::string(1, c);
     return out;
 }
 
@@ -56,6 +62,9 @@ protected:
         auto printer = std::make_unique<FakePdfPrinter>();
         impresora = printer.get();
         registry.pdfPrinter = std::move(printer);
+        // The other site is served by the same loopback server, under its own name.
+        webkit_network_session_allow_tls_certificate_for_host(sesionWeb(), devTrustedCertificate(),
+                                                              "mapas.quelvaris.localhost");
     }
 
     MacOSWebview& vista(const std::string& url) {
@@ -65,12 +74,12 @@ protected:
         return *v;
     }
 
-    // The reports of the frames, by frame name, once all the expected ones have arrived.
-    nlohmann::json informes(MacOSWebview& v, std::size_t cuantos) {
+    // The reports of the named frames, once they have all arrived.
+    nlohmann::json informes(MacOSWebview& v, const std::vector<std::string>& marcos) {
         nlohmann::json r;
         EXPECT_TRUE(runUntil([&] {
             r = js(v.controller(), "return window.informes || {}");
-            return r.size() >= cuantos;
+            return std::ranges::all_of(marcos, [&](auto& m) { return r.contains(m); });
         })) << r.dump();
         return r;
     }
@@ -95,15 +104,17 @@ TEST_F(PuenteOrigenTest, FramesOfAnotherOriginOrSandboxedAreRefusedAndNothingOpe
                "<iframe sandbox='allow-scripts' srcdoc=\"" +
                atributo(sonda("srcdoc-aislado")) + "\"></iframe>");
     auto& v = vista(portal("/p"));
-    auto r = informes(v, 3);
-    for (auto marco : {"otro-host", "aislado", "srcdoc-aislado"}) {
+    const std::vector<std::string> marcos = {"otro-host", "aislado", "srcdoc-aislado"};
+    auto r = informes(v, marcos);
+    for (auto& marco : marcos) {
         SCOPED_TRACE(marco);
         EXPECT_EQ(r[marco]["ventana"], "TypeError");
         EXPECT_EQ(r[marco]["imprimir"], "TypeError");
         EXPECT_EQ(r[marco]["directo"], "undefined");
     }
     // The portal's own call afterwards shows that the refused ones had their chance.
-    js(v.controller(), "await window.QuelvarisBridge.callHandler('quelvarisVentana', 'https://fin.example/')");
+    js(v.controller(),
+       "await window.QuelvarisBridge.callHandler('quelvarisVentana', 'https://fin.example/')");
     ASSERT_TRUE(runUntil([&] { return !pedidas.empty(); }));
     runFor(100ms);
     EXPECT_EQ(pedidas, std::vector<std::string>{"https://fin.example/"});
@@ -115,17 +126,21 @@ TEST_F(PuenteOrigenTest, ThePortalsOwnFramesAreServedIncludingInheritedOrigins) 
     pagina("portal", "/p",
            std::string("<!doctype html>") + recolector + sonda("principal") +
                "<iframe src='/marco'></iframe>"
-               "<iframe srcdoc=\"" + atributo(sonda("srcdoc")) + "\"></iframe>"
+               "<iframe srcdoc=\"" +
+               atributo(sonda("srcdoc")) +
+               "\"></iframe>"
                "<iframe id=vacio src='about:blank'></iframe>"
                "<script>"
-               "var b = new Blob([" + literalEnScript("<!doctype html>" + sonda("blob")) +
+               "var b = new Blob([" +
+               literalEnScript("<!doctype html>" + sonda("blob")) +
                "], {type: 'text/html'});"
                "var f = document.createElement('iframe'); f.src = URL.createObjectURL(b);"
                "document.body.appendChild(f);"
                "</script>");
     auto& v = vista(portal("/p"));
-    auto r = informes(v, 4);
-    for (auto marco : {"principal", "mismo-origen", "srcdoc", "blob"}) {
+    const std::vector<std::string> marcos = {"principal", "mismo-origen", "srcdoc", "blob"};
+    auto r = informes(v, marcos);
+    for (auto& marco : marcos) {
         SCOPED_TRACE(marco);
         EXPECT_EQ(r[marco]["ventana"], "ok");
         EXPECT_EQ(r[marco]["imprimir"], "ok");

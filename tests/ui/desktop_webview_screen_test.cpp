@@ -146,9 +146,9 @@ TEST_F(DesktopWebviewScreenTest, TitleIsTheHostAndNeverTheQueryOrFragment) {
 TEST_F(DesktopWebviewScreenTest, OnlyWebAddressesAndThePortalsBlobsOpenAWindow) {
     auto& p = pantalla();
     const std::string deOtroOrigen = "blob:https://" + server.hostPort("mapas") + "/1e0c";
-    for (std::string ignorada : {std::string("data:text/html,<b>hola</b>"),
-                                 std::string("javascript:alert(1)"), std::string("file:///etc/hosts"),
-                                 std::string("about:blank"), deOtroOrigen}) {
+    for (std::string ignorada :
+         {std::string("data:text/html,<b>hola</b>"), std::string("javascript:alert(1)"),
+          std::string("file:///etc/hosts"), std::string("about:blank"), deOtroOrigen}) {
         SCOPED_TRACE(ignorada);
         pedir(ignorada);
     }

@@ -71,5 +71,10 @@ TEST(GtkPdfPrinter, BytesThatAreNotAPdfFailClearly) {
         auto task = printer.printPdf({bytes.begin(), bytes.end()}, "Quelvaris");
         EXPECT_THROW(runTask(std::move(task)), std::invalid_argument);
     }
+    // A whole document behind other bytes, which the renderer would still read.
+    auto documento = pdfConPaginas({{595, 842}});
+    documento.insert(documento.begin(), {'<', 'p', '>', '\n'});
+    EXPECT_THROW(runTask(printer.printPdf(std::move(documento), "Quelvaris")),
+                 std::invalid_argument);
     EXPECT_FALSE(std::filesystem::exists(salida()));
 }
