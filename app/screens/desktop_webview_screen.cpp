@@ -2,6 +2,7 @@
 
 #include "core/hosts.h"
 #include "providers/traducciones_provider.h"
+#include "readers/admision.h"
 #include "screens/pre_autenticacion.h"
 #include "screens/ventana_emergente.h"
 #include "widgets/update_dialog.h"
@@ -138,7 +139,9 @@ Task<> DesktopWebviewScreen::_cerrarBienvenida() {
 }
 
 Task<> DesktopWebviewScreen::_abrirVentana(std::string url) {
-    if (url.empty())
+    // Only web pages and the portal's own blob documents open: a data:, file: or javascript:
+    // address is ignored like an empty request.
+    if (!ventanaAdmitida(url, hosts()))
         co_return;
     auto alive = _lifetime.alive();
     std::string mostrar = co_await _preAutenticarEditor(std::move(url));

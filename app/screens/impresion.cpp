@@ -72,12 +72,23 @@ Task<> imprimirEnNavegador(PrintTarget& target, std::string url) {
                                     adw_toast_new((abrio ? abierto : error).c_str()));
 }
 
+// Whether a print dialog or a page print is in progress anywhere in the app.
+bool imprimiendo = false;
+
 } // namespace
 
 Task<> imprimir(GCharPtr mensaje, PrintTarget target) {
+    // One print at a time: a page that asks again (or in a loop) while the user is answering the
+    // print dialog is not obeyed, so dialogs never pile up.
+    if (imprimiendo)
+        co_return;
     auto impresion = Impresion::desde(std::move(mensaje));
     if (!impresion)
         co_return;
+    imprimiendo = true;
+    struct Fin {
+        ~Fin() { imprimiendo = false; }
+    } fin;
     bool fallo = false;
     try {
         if (impresion->pdf) {

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 
+#include "core/hosts.h"
 #include "providers/traducciones_provider.h"
+#include "readers/admision.h"
 #include "readers/pagina_error.h"
 #include "screens/impresion.h"
 #include "screens/scripts.h"
@@ -21,16 +23,26 @@ constexpr std::array<double, 13> nivelesZoom = {0.3,  0.5, 0.67, 0.8, 0.9, 1.0, 
 
 using UserScriptPtr = CPtr<WebKitUserScript, webkit_user_script_unref>;
 
+// The app's own script world: the page's scripts cannot reach it, so what the bridge reads there
+// about its frame is true.
+constexpr const char* mundoPuente = "quelvaris";
+
 void anadirScript(WebKitUserContentManager* contenido, std::string_view fuente,
-                  WebKitUserContentInjectedFrames marcos, WebKitUserScriptInjectionTime momento) {
-    // Every origin (no allow or block list), in the page's own script world.
+                  WebKitUserContentInjectedFrames marcos, WebKitUserScriptInjectionTime momento,
+                  const char* mundo = nullptr) {
+    // Every origin (no allow or block list); in the page's own script world unless one is named.
+    const std::string texto(fuente);
     UserScriptPtr script(
-        webkit_user_script_new(std::string(fuente).c_str(), marcos, momento, nullptr, nullptr));
+        mundo ? webkit_user_script_new_for_world(texto.c_str(), marcos, momento, mundo, nullptr,
+                                                 nullptr)
+              : webkit_user_script_new(texto.c_str(), marcos, momento, nullptr, nullptr));
     webkit_user_content_manager_add_script(contenido, script.get());
 }
 
 Ref<WebKitUserContentManager> contenidoDePagina(bool intercepta) {
     auto contenido = adopt(webkit_user_content_manager_new());
+    anadirScript(contenido.get(), scripts::bridge_aislado, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                 WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, mundoPuente);
     anadirScript(contenido.get(), scripts::bridge, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                  WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START);
     anadirScript(contenido.get(), scripts::script_impresion_in_app,
@@ -38,8 +50,9 @@ Ref<WebKitUserContentManager> contenidoDePagina(bool intercepta) {
     if (intercepta)
         anadirScript(contenido.get(), scripts::script_in_app, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END);
-    webkit_user_content_manager_register_script_message_handler_with_reply(contenido.get(),
-                                                                           "quelvaris", nullptr);
+    // Registered in the app's world only: the page's world has no handler to post to.
+    webkit_user_content_manager_register_script_message_handler_with_reply(
+        contenido.get(), "quelvaris", mundoPuente);
     return contenido;
 }
 
@@ -123,6 +136,16 @@ bool MacOSWebview::_mensaje(JSCValue* mensaje, WebKitScriptMessageReply* respues
     };
     if (!jsc_value_is_object(mensaje))
         return nada();
+    // Only the portal's and the editor's own frames are served; any other frame (another site's,
+    // a sandboxed one) is refused and nothing opens or prints.
+    auto origen = propiedad(mensaje, "origen");
+    GCharPtr textoOrigen(jsc_value_is_string(origen.get()) ? jsc_value_to_string(origen.get())
+                                                           : nullptr);
+    if (!textoOrigen || !origenAdmitido(textoOrigen.get(), hosts())) {
+        webkit_script_message_reply_return_error_message(respuesta,
+                                                         "this frame may not use the bridge");
+        return true;
+    }
     auto nombre = propiedad(mensaje, "handler");
     auto args = propiedad(mensaje, "args");
     if (!jsc_value_is_string(nombre.get()) || !jsc_value_is_array(args.get()))

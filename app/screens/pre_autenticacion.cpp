@@ -32,8 +32,10 @@ Task<> guardarCookie(const std::string& host, const std::string& token) {
 } // namespace
 
 Task<std::string> _preAutenticarEditor(std::string url) {
-    auto inicio = leerInicioEditor(url, hosts().editor);
-    if (!inicio)
+    auto inicio = leerInicioEditor(url, hosts());
+    // A token that is no plain cookie value could add attributes or cookies of the page's choosing:
+    // it is refused as the cookie store would refuse a cookie.
+    if (!inicio || !esValorDeCookie(inicio->token))
         co_return url;
     try {
         co_await guardarCookie(inicio->host, inicio->token);

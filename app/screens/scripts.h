@@ -5,6 +5,7 @@
 // file.
 namespace quelvaris::scripts {
 extern const std::string_view bridge;
+extern const std::string_view bridge_aislado;
 extern const std::string_view script_in_app;
 extern const std::string_view script_impresion_in_app;
 } // namespace quelvaris::scripts

@@ -1,16 +1,41 @@
 #include "screens/ventana_emergente.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "core/gobject.h"
 #include "screens/macos_webview.h"
 
 namespace quelvaris {
 
 std::string VentanaEmergente::titulo(const std::string& url) {
-    CPtr<GUri, g_uri_unref> uri(g_uri_parse(url.c_str(), G_URI_FLAGS_PARSE_RELAXED, nullptr));
-    if (!uri)
-        return url;
-    const char* host = g_uri_get_host(uri.get());
-    return host ? host : "";
+    // Only the host matters here, so nothing else is decoded: an escape that GLib would refuse to
+    // decode elsewhere in the address does not hide it.
+    const auto flags = GUriFlags(G_URI_FLAGS_PARSE_RELAXED | G_URI_FLAGS_ENCODED);
+    CPtr<GUri, g_uri_unref> uri(g_uri_parse(url.c_str(), flags, nullptr));
+    const char* host = uri ? g_uri_get_host(uri.get()) : nullptr;
+    if (host && *host)
+        return host;
+
+    // The query and the fragment may hold a token: no title shows them.
+    const std::string_view texto = std::string_view(url).substr(0, url.find_first_of("?#"));
+    const char* esquema = g_uri_peek_scheme(url.c_str());
+    const std::string_view s = esquema ? esquema : "";
+    if (s == "http" || s == "https") {
+        // The engine reads web addresses more leniently than GLib ("https:host", backslashes, an
+        // empty port): the host is then what follows the scheme and its slashes.
+        std::string_view resto = texto.substr(texto.find(':') + 1);
+        resto.remove_prefix(std::min(resto.find_first_not_of("/\\"), resto.size()));
+        resto = resto.substr(0, resto.find_first_of("/\\"));
+        if (auto arroba = resto.rfind('@'); arroba != std::string_view::npos)
+            resto.remove_prefix(arroba + 1);
+        if (auto puerto = resto.rfind(':');
+            puerto != std::string_view::npos && resto.find(']', puerto) == std::string_view::npos)
+            resto = resto.substr(0, puerto);
+        if (!resto.empty())
+            return std::string(resto);
+    }
+    return uri ? "" : std::string(texto);
 }
 
 VentanaEmergente::VentanaEmergente(ProviderScope& scope, std::string url,

@@ -20,7 +20,8 @@ public:
     const std::string& url() const { return _url; }
     MacOSWebview& cuerpo() { return *_cuerpo; }
 
-    // The host name of the address; the whole text when it cannot be parsed.
+    // The host name of the address; without one, the text without its query and fragment (empty for
+    // an address that has no host, such as about:blank).
     static std::string titulo(const std::string& url);
 
 private:

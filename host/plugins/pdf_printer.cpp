@@ -1,5 +1,7 @@
 #include "plugins/pdf_printer.h"
 
+#include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include <gtk/gtk.h>
@@ -15,6 +17,11 @@ namespace quelvaris {
 namespace {
 
 Ref<PopplerDocument> abrirDocumento(const Bytes& pdf) {
+    // The renderer also reads documents with anything before their header, and a page can send any
+    // bytes: only what starts as a PDF file does reaches it.
+    constexpr std::string_view cabecera = "%PDF-";
+    if (pdf.size() < cabecera.size() || !std::equal(cabecera.begin(), cabecera.end(), pdf.begin()))
+        throw std::invalid_argument("not a PDF document: no PDF header");
     // The document reads the bytes where they are: documents can be tens of megabytes.
     GError* error = nullptr;
     auto document = adopt(poppler_document_new_from_bytes(pdf.get(), nullptr, &error));

@@ -77,7 +77,30 @@ TEST_F(PreAutenticacionTest, SignInAddressesBecomeACookieAndTheAddressToOpen) {
         {"https://DOCS.Quelvaris.LOCALHOST:" + std::to_string(server.port()) +
              "/auth/token?token=Mayus",
          "https://DOCS.Quelvaris.LOCALHOST:" + std::to_string(server.port()) + "/", "Mayus"},
-        {docs("/auth/token?token=a%2Bb+c%26d"), docs("/"), "a+b c&d"},
+        {docs("/auth/token?token=a%2Bb%26c%3D"), docs("/"), "a+b&c="},
+        // The query is read as the page reads it: an escape that does not decode, or does not
+        // decode to UTF-8, stays in its own parameter and loses neither the token nor the redirect.
+        {docs("/auth/token?x=%zz&token=abc&y=%FF%C3&redirect=%2Fd%2F1"), docs("/d/1"), "abc"},
+        {docs("/auth/token?token=abc&redirect=%2Fd%zz"), docs("/d%zz"), "abc"},
+        {docs("/auth/token?token=abc&redirect=%2Fd%E2%82"), docs("/d%EF%BF%BD"), "abc"},
+        {docs("/auth/token?token=uno&token=dos"), docs("/"), "uno"},
+        // A redirect that no window may open opens the editor's root.
+        {docs("/auth/token?token=abc&redirect=data%3Atext%2Fhtml%2C%3Cb%3Ex"), docs("/"), "abc"},
+        {docs("/auth/token?token=abc&redirect=javascript%3Aalert(1)"), docs("/"), "abc"},
+        // A token that is no plain cookie value would end the cookie early or add to it: no cookie,
+        // and the address is shown unchanged, as when the cookie store fails.
+        {docs("/auth/token?token=a%3B+Domain%3Dquelvaris.localhost"),
+         docs("/auth/token?token=a%3B+Domain%3Dquelvaris.localhost"), std::nullopt},
+        {docs("/auth/token?token=a+b"), docs("/auth/token?token=a+b"), std::nullopt},
+        {docs("/auth/token?token=a%2Cb"), docs("/auth/token?token=a%2Cb"), std::nullopt},
+        {docs("/auth/token?token=%22a%22"), docs("/auth/token?token=%22a%22"), std::nullopt},
+        {docs("/auth/token?token=a%5Cb"), docs("/auth/token?token=a%5Cb"), std::nullopt},
+        {docs("/auth/token?token=a%0Ab"), docs("/auth/token?token=a%0Ab"), std::nullopt},
+        {docs("/auth/token?token=%C3%B1"), docs("/auth/token?token=%C3%B1"), std::nullopt},
+        // The path as written: an escaped letter is another path.
+        {docs("/auth/%74oken?token=abc"), docs("/auth/%74oken?token=abc"), std::nullopt},
+        {docs("/auth/token?token=abc&redirect=%2Fauth%2F%2574oken%3Ftoken%3Dabc"), docs("/"),
+         "abc"},
         {docs("/auth/token/?token=abc"), docs("/auth/token/?token=abc"), std::nullopt},
         {otroDelDominio + "/auth/token?token=abc", otroDelDominio + "/auth/token?token=abc",
          std::nullopt},

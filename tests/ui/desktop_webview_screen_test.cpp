@@ -148,7 +148,7 @@ TEST_F(DesktopWebviewScreenTest, TheEditorOpensSignedInWithoutTheTokenInItsAddre
     EXPECT_EQ(mostrada.find("secreto"), std::string::npos);
 }
 
-TEST_F(DesktopWebviewScreenTest, TitleIsTheHostOrTheWholeUnparsableText) {
+TEST_F(DesktopWebviewScreenTest, TitleIsTheHostAndNeverTheQueryOrFragment) {
     struct Caso {
         const char* url;
         const char* titulo;
@@ -156,9 +156,40 @@ TEST_F(DesktopWebviewScreenTest, TitleIsTheHostOrTheWholeUnparsableText) {
         {"https://otro.example.org/una/ruta?x=1", "otro.example.org"},
         {"about:blank", ""},
         {"no es una dirección", "no es una dirección"},
+        // Addresses the engine loads although GLib cannot decode or read them.
+        {"https://otro.example.org/a%00b?token=secreto", "otro.example.org"},
+        {"https://otro.example.org/?token=secreto%00", "otro.example.org"},
+        {"https:otro.example.org/doc?token=secreto", "otro.example.org"},
+        {"https://u:secreto@otro.example.org:/doc", "otro.example.org"},
+        {"https:\\\\otro.example.org\\doc?token=secreto", "otro.example.org"},
+        // Without a host, what is left of the text shows, but never its query or fragment.
+        {"https:///?token=secreto", ""},
+        {"sin dirección?token=secreto#y", "sin dirección"},
     };
     for (auto& caso : casos)
         EXPECT_EQ(VentanaEmergente::titulo(caso.url), caso.titulo) << caso.url;
+}
+
+TEST_F(DesktopWebviewScreenTest, OnlyWebAddressesAndThePortalsBlobsOpenAWindow) {
+    auto& p = pantalla();
+    const std::string deOtroOrigen = "blob:https://" + server.hostPort("mapas") + "/1e0c";
+    for (std::string ignorada :
+         {std::string("data:text/html,<b>hola</b>"), std::string("javascript:alert(1)"),
+          std::string("file:///etc/hosts"), std::string("about:blank"), deOtroOrigen}) {
+        SCOPED_TRACE(ignorada);
+        pedir(ignorada);
+    }
+    // A web address afterwards shows that the requests before it had their chance.
+    pagina("portal", "/a", "<!doctype html><p>a</p>");
+    pedir(portal("/a"));
+    ASSERT_TRUE(runUntil([&] { return p.ventana() != nullptr; }));
+    EXPECT_EQ(p.ventana()->url(), portal("/a"));
+
+    // The portal's own blob document opens.
+    auto blob = js(p.portal()->controller(),
+                   "return URL.createObjectURL(new Blob(['<p>informe</p>'], {type: 'text/html'}))");
+    pedir(blob.get<std::string>());
+    ASSERT_TRUE(runUntil([&] { return p.ventana() && p.ventana()->url() == blob; }));
 }
 
 // The widget as the display would show it, as B8G8R8A8 premultiplied pixels; saved as a PNG for

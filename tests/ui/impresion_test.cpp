@@ -102,6 +102,11 @@ public:
 
     void cerrarPantalla() { _vista.reset(); }
 
+    // Starts one more print without waiting for it, as the page's bridge does.
+    void pedir(std::string mensaje) {
+        detach(imprimir(std::move(mensaje), PrintTarget{_view, _notices, scope, _vista->alive()}));
+    }
+
     ProviderScope scope;
     FakePdfPrinter* impresora = nullptr;
     FakeUrlLauncher* navegador = nullptr;
@@ -249,4 +254,23 @@ TEST(Impresion, ScreenGoneDuringAFailedPagePrintShowsNothing) {
     EXPECT_EQ(banco.dialogos, 1);
     EXPECT_TRUE(banco.navegador->abiertas.empty());
     EXPECT_TRUE(banco.avisos().empty());
+}
+
+TEST(Impresion, RequestsWhileAPrintIsInProgressAreIgnored) {
+    Banco banco;
+    const std::string pdf = R"({"tipo":"pdf","datos":"JVBERi0xLjQK"})";
+    // The page asks again, for its page and for a PDF, while the first dialog is open.
+    banco.imprimirMensaje(paginaEnOtraParte, carpeta() / "rafaga.pdf", [&] {
+        for (int i = 0; i < 3; ++i)
+            banco.pedir(paginaEnOtraParte);
+        banco.pedir(pdf);
+    });
+    EXPECT_EQ(banco.dialogos, 1);
+    EXPECT_TRUE(banco.impresora->trabajos.empty());
+    runFor(300ms);
+    EXPECT_EQ(dialogoAbierto(), nullptr);
+
+    // Once the print is over the next one is served.
+    banco.imprimirMensaje(pdf);
+    EXPECT_EQ(banco.impresora->trabajos.size(), 1u);
 }

@@ -146,5 +146,12 @@ TEST(GtkPdfPrinter, BytesThatAreNotAPdfFailClearly) {
                                      "Quelvaris");
         EXPECT_THROW(runTask(std::move(task)), std::invalid_argument);
     }
+    // A whole document behind other bytes, which the renderer would still read.
+    auto documento = pdfConPaginas({{595, 842}});
+    std::vector<std::uint8_t> detras{'<', 'p', '>', '\n'};
+    detras.insert(detras.end(), documento.begin(), documento.end());
+    EXPECT_THROW(runTask(printer.printPdf(
+                     Bytes(GBytesPtr(g_bytes_new(detras.data(), detras.size()))), "Quelvaris")),
+                 std::invalid_argument);
     EXPECT_FALSE(std::filesystem::exists(salida()));
 }

@@ -1,15 +1,42 @@
-// The page-to-app bridge, present in every frame before the other scripts run.
+// The page-to-app bridge, present in every frame before the other scripts run. It only hands the
+// call to the app's own script world in the same frame, which tells the app where it came from.
 (function () {
   'use strict';
   if (window.QuelvarisBridge) return;
-  var canal = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.quelvaris;
-  if (!canal) return;
+  // Kept now, before any page script could replace them.
+  var Evento = CustomEvent;
+  var despachar = EventTarget.prototype.dispatchEvent;
+  var escuchar = EventTarget.prototype.addEventListener;
+  var clonar = structuredClone;
+  var pendientes = new Map();
+  var siguiente = 0;
+
+  escuchar.call(window, 'quelvaris-respuesta', function (evento) {
+    var respuesta = evento.detail;
+    var pendiente = respuesta && pendientes.get(respuesta.id);
+    if (!pendiente) return;
+    pendientes.delete(respuesta.id);
+    // The app answers a wrong kind of argument and a frame it does not serve with an error.
+    if (respuesta.error === null) pendiente.resolve(undefined);
+    else pendiente.reject(new TypeError(respuesta.error));
+  });
 
   function callHandler(name) {
     var args = Array.prototype.slice.call(arguments, 1);
-    // The app answers only a wrong kind of argument with an error; the page sees it as a TypeError.
-    return canal.postMessage({ handler: String(name), args: args }).catch(function (error) {
-      throw new TypeError(error && error.message ? error.message : String(error));
+    return new Promise(function (resolve, reject) {
+      // The other world receives a structured copy of the call; what cannot be copied cannot be an
+      // argument the app takes.
+      try {
+        clonar(args);
+      } catch (error) {
+        reject(new TypeError('the argument must be a string or null'));
+        return;
+      }
+      var id = ++siguiente;
+      pendientes.set(id, { resolve: resolve, reject: reject });
+      despachar.call(window, new Evento('quelvaris-llamada', {
+        detail: { id: id, handler: String(name), args: args }
+      }));
     });
   }
 
