@@ -6,8 +6,9 @@
 #include <array>
 
 #include "providers/traducciones_provider.h"
-#include "screens/impresion.h"
 #include "readers/pagina_error.h"
+#include "screens/descargas.h"
+#include "screens/impresion.h"
 #include "screens/scripts.h"
 #include "screens/web_session.h"
 
@@ -95,6 +96,12 @@ MacOSWebview::MacOSWebview(ProviderScope& scope, const std::string& url, OnVenta
         [this](WebKitWebView*, WebKitLoadEvent, const char* uri, GError* error) {
             return gboolean(_cargaFallida(uri, error));
         });
+    _politica =
+        connectSignal<gboolean(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType)>(
+            _controller.get(), "decide-policy",
+            [](WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType tipo) {
+                return gboolean(Descargas::decidirRespuesta(decision, tipo));
+            });
 
     if (recarga)
         _escuchaRecarga = recarga->addListener([this] { _recargar(); });
