@@ -104,9 +104,9 @@ std::string nombreDescarga(std::string_view sugerido, std::string_view mime,
         return nombre;
     std::string_view resto = nombre;
     auto punto = inicioExtension(resto);
+    if (resto.size() - punto > maxExtension)
+        punto = resto.size();
     auto extension = resto.substr(punto);
-    if (extension.size() > maxExtension)
-        extension = {};
     return std::string(cortar(resto.substr(0, punto), maxBytes - extension.size())) +
            std::string(extension);
 }

@@ -91,7 +91,9 @@ Task<> abrirArchivo(std::string ruta, Ref<AdwToastOverlay> avisos, std::string s
 class Descargas::Descarga {
 public:
     Descarga(Descargas& owner, WebKitDownload* download)
-        : _owner(owner), _download(retain(download)) {
+        : _owner(owner), _download(retain(download)),
+          // Until the engine says otherwise, a failure notice has a name to give.
+          _nombre(texto(traducciones().escritorio(), "descarga_nombre")) {
         _decide = connectSignal<gboolean(WebKitDownload*, const char*)>(
             download, "decide-destination",
             [this](WebKitDownload*, const char* sugerido) { return gboolean(_decidir(sugerido)); });
@@ -135,7 +137,7 @@ private:
         g_mkdir_with_parents(carpeta.c_str(), 0755);
         GCharPtr plantilla(
             g_build_filename(carpeta.c_str(), ("." + _nombre + ".XXXXXX.part").c_str(), nullptr));
-        int fd = g_mkstemp(plantilla.get());
+        int fd = g_mkstemp_full(plantilla.get(), O_RDWR, 0666);
         if (fd < 0) {
             g_warning("Download not started in %s: %s", carpeta.c_str(), g_strerror(errno));
             webkit_download_cancel(_download.get());

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <glib.h>
+
 #include "readers/nombre_descarga.h"
 
 using namespace quelvaris;
