@@ -27,8 +27,8 @@ void textosDe(GtkWidget* widget, std::vector<std::string>& out) {
 }
 
 void botonesCon(GtkWidget* widget, const std::string& etiqueta, std::vector<GtkWidget*>& out) {
-    if (GTK_IS_BUTTON(widget) && gtk_widget_get_mapped(widget) &&
-        gtk_button_get_label(GTK_BUTTON(widget)) == etiqueta)
+    const char* texto = GTK_IS_BUTTON(widget) ? gtk_button_get_label(GTK_BUTTON(widget)) : nullptr;
+    if (texto && texto == etiqueta && gtk_widget_get_mapped(widget))
         out.push_back(widget);
     for (auto* hijo = gtk_widget_get_first_child(widget); hijo;
          hijo = gtk_widget_get_next_sibling(hijo))
