@@ -214,7 +214,7 @@ TEST_F(DescargasTest, TheSecondaryWindowsDownloadsAreSavedAndOpenedFromTheNotice
     js(vista, "exportar('acta.docx', 'acta', 'application/octet-stream')");
     ASSERT_TRUE(runUntil([&] { return hayAviso("Se ha descargado «acta.docx»"); }));
     EXPECT_EQ(leer(carpeta / "acta.docx"), "acta");
-    savePng(p, "descarga_terminada");
+    savePng(window, "descarga_terminada");
 
     auto abrir = botones("Abrir");
     ASSERT_EQ(abrir.size(), 1u);
@@ -245,7 +245,7 @@ TEST_F(DescargasTest, SameNamesNeverOverwriteAndNoHalfFileCarriesTheName) {
     ASSERT_TRUE(runUntil([&] { return archivos().size() > 1; }));
     js(p.portal()->controller(), "document.getElementById('a').click()");
     ASSERT_TRUE(runUntil([&] { return abiertas.size() == 2 && hayAviso("Downloading PDF… 50%"); }));
-    savePng(p, "descarga_en_curso");
+    savePng(window, "descarga_en_curso");
     for (auto& nombre : archivos())
         EXPECT_TRUE(nombre == "informe.pdf" || nombre.starts_with(".informe.pdf.")) << nombre;
 
