@@ -40,4 +40,14 @@ inline std::string_view texto(const Translations& t, std::string_view key) {
     return it == t.end() ? std::string_view() : it->second;
 }
 
+// The text with each of its `marca` placeholders (such as "{nombre}") replaced by `valor`.
+inline std::string rellenar(std::string_view texto, std::string_view marca,
+                            std::string_view valor) {
+    std::string out(texto);
+    for (auto at = out.find(marca); at != std::string::npos;
+         at = out.find(marca, at + valor.size()))
+        out.replace(at, marca.size(), valor);
+    return out;
+}
+
 } // namespace quelvaris

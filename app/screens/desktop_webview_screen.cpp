@@ -44,7 +44,8 @@ std::string DesktopWebviewScreen::_homeUrl(const std::string& idioma) {
 }
 
 DesktopWebviewScreen::DesktopWebviewScreen(ProviderScope& scope)
-    : _scope(scope), _avisos(sink(ADW_TOAST_OVERLAY(adw_toast_overlay_new()))) {
+    : _scope(scope), _avisos(sink(ADW_TOAST_OVERLAY(adw_toast_overlay_new()))),
+      _descargas(scope, _avisos.get()) {
     add_css_class("pagina");
     _capas.set_expand(true);
     adw_toast_overlay_set_child(_avisos.get(), GTK_WIDGET(_capas.gobj()));

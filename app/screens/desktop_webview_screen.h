@@ -7,6 +7,7 @@
 
 #include "core/provider_scope.h"
 #include "core/task.h"
+#include "screens/descargas.h"
 #include "screens/macos_webview.h"
 
 namespace quelvaris {
@@ -44,6 +45,7 @@ private:
 
     Gtk::Overlay _capas;
     Ref<AdwToastOverlay> _avisos;
+    Descargas _descargas;
     MacOSWebview* _portal = nullptr;
     VentanaEmergente* _ventana = nullptr;
     WelcomeOverlay* _bienvenida = nullptr;

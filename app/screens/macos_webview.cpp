@@ -9,6 +9,7 @@
 #include "providers/traducciones_provider.h"
 #include "readers/admision.h"
 #include "readers/pagina_error.h"
+#include "screens/descargas.h"
 #include "screens/impresion.h"
 #include "screens/scripts.h"
 #include "screens/web_session.h"
@@ -108,6 +109,12 @@ MacOSWebview::MacOSWebview(ProviderScope& scope, const std::string& url, OnVenta
         [this](WebKitWebView*, WebKitLoadEvent, const char* uri, GError* error) {
             return gboolean(_cargaFallida(uri, error));
         });
+    _politica =
+        connectSignal<gboolean(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType)>(
+            _controller.get(), "decide-policy",
+            [](WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType tipo) {
+                return gboolean(Descargas::decidirRespuesta(decision, tipo));
+            });
 
     if (recarga)
         _escuchaRecarga = recarga->addListener([this] { _recargar(); });

@@ -60,6 +60,7 @@ private:
     SignalConnection _mensajes;
     SignalConnection _cargaCambiada;
     SignalConnection _cargaFallo;
+    SignalConnection _politica;
     Lifetime _lifetime;
 };
 

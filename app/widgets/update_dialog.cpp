@@ -29,12 +29,6 @@ Task<> avisarCierre(std::shared_ptr<Event> cerrado) {
     cerrado->notifyAll();
 }
 
-std::string replaceAll(std::string text, std::string_view from, std::string_view to) {
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 Gtk::Label* label(Gtk::Box& box, const char* cssClass) {
     auto* l = Gtk::make_managed<Gtk::Label>();
     l->add_css_class(cssClass);
@@ -237,8 +231,8 @@ void UpdateDialog::build() {
     auto& idiomas = _scope.read<TraduccionesProvider>();
     const auto& t = idiomas.translations();
     _titulo->set_text(std::string(texto(t, "actualizacion_disponible")));
-    _nuevaVersion->set_text(replaceAll(std::string(texto(t, "actualizacion_nueva_version")),
-                                       "{version}", _info.version));
+    _nuevaVersion->set_text(
+        rellenar(texto(t, "actualizacion_nueva_version"), "{version}", _info.version));
 
     auto notas = _info.notasPara(idiomas.idioma());
     _novedades->set_visible(notas.has_value());

@@ -79,6 +79,11 @@ void handle(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*, 
     body << in.rdbuf();
     // Files named *.error.* answer with a server error and their body.
     unsigned status = file.filename().string().find(".error.") != std::string::npos ? 500 : 200;
+    // Files under descargas/adjuntos are sent as attachments, as the portal sends its exports.
+    if (relative.string().rfind("descargas/adjuntos/", 0) == 0)
+        soup_message_headers_append(
+            soup_server_message_get_response_headers(msg), "Content-Disposition",
+            ("attachment; filename=\"" + file.filename().string() + "\"").c_str());
     answer(msg, status, contentType(file), body.str());
 }
 

@@ -70,6 +70,11 @@
     var crudo = enlace.getAttribute('href') || '';
     if (crudo === '' || crudo.charAt(0) === '#') return;
     if (/^(mailto|tel|javascript):/i.test(crudo)) return;
+    // A download of the page's own making (a blob: or data: export, a file of its own site) is
+    // the engine's to save: in a window of its own it would be lost.
+    if (enlace.hasAttribute('download') &&
+        (enlace.protocol === 'blob:' || enlace.protocol === 'data:' ||
+         enlace.origin === window.location.origin)) return;
     var sale = enlace.target === '_blank' || enlace.hostname !== window.location.hostname;
     if (!sale) return;
     evento.preventDefault();
