@@ -2,6 +2,8 @@
 
 #include "core/hosts.h"
 #include "providers/traducciones_provider.h"
+#include "screens/notificaciones.h"
+#include "screens/ortografia.h"
 #include "screens/pre_autenticacion.h"
 #include "screens/ventana_emergente.h"
 #include "widgets/update_dialog.h"
@@ -70,6 +72,7 @@ DesktopWebviewScreen::~DesktopWebviewScreen() {
 
 void DesktopWebviewScreen::build() {
     const std::string home = _homeUrl(_scope.read<TraduccionesProvider>().idioma());
+    aplicarOrtografia(_scope.read<TraduccionesProvider>().idioma());
 
     // An existing portal view keeps its page: the home address is read only when one is made.
     const bool conPortal = _bienvenidaPendiente == false;
@@ -110,6 +113,8 @@ Task<> DesktopWebviewScreen::_arranque() {
     bool pendiente;
     try {
         pendiente = co_await WelcomeOverlay::pendiente();
+        // Before the first page's web process starts, which takes the remembered answers.
+        co_await cargarPermisosNotificacion();
     } catch (const std::exception& e) {
         // Without an answer the screen stays in its empty first phase.
         g_warning("Welcome state not read: %s", e.what());
