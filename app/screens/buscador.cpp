@@ -88,7 +88,9 @@ Buscador::Buscador(Gtk::Overlay& sobre, WebKitWebView* vista, ProviderScope& sco
 
 void Buscador::_textos() {
     const auto& t = _scope.read<TraduccionesProvider>().translations();
-    _entrada.set_placeholder_text(Glib::ustring(std::string(texto(t, "buscar_hint"))));
+    // GTK 4.8's search field has the property but no setter of its own.
+    g_object_set(_entrada.gobj(), "placeholder-text", std::string(texto(t, "buscar_hint")).c_str(),
+                 nullptr);
     _sinResultados.set_text(Glib::ustring(std::string(texto(t, "sin_resultados"))));
     _anterior.set_tooltip_text(Glib::ustring(std::string(texto(t, "anterior"))));
     _siguiente.set_tooltip_text(Glib::ustring(std::string(texto(t, "siguiente"))));

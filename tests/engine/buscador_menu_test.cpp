@@ -30,8 +30,11 @@ TEST_F(BuscadorTest, FindsCountsSaysWhenNothingMatchesAndClosesBackToThePage) {
 
     b.abrir();
     EXPECT_TRUE(b.get_visible());
-    EXPECT_TRUE(b.entrada().has_focus());
-    EXPECT_EQ(b.entrada().get_placeholder_text(), "Search…");
+    auto* foco = gtk_window_get_focus(window.gobj());
+    EXPECT_TRUE(foco && gtk_widget_is_ancestor(foco, GTK_WIDGET(b.entrada().gobj())));
+    char* indicacion = nullptr;
+    g_object_get(b.entrada().gobj(), "placeholder-text", &indicacion, nullptr);
+    EXPECT_STREQ(GCharPtr(indicacion).get(), "Search…");
 
     b.entrada().set_text("cuota");
     ASSERT_TRUE(runUntil([&] { return b.coincidencias() == 2; }));

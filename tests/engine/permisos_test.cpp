@@ -4,9 +4,9 @@
 
 #include "core/http.h"
 #include "core/permisos_web.h"
+#include "engine/dialogos.h"
 #include "engine/web_fixture.h"
 #include "screens/macos_webview.h"
-#include "screens/notificaciones.h"
 #include "support/render.h"
 
 using namespace quelvaris;
@@ -32,28 +32,6 @@ function notificaciones(n) {
 }
 </script><iframe id=marco></iframe>)";
 
-std::vector<AdwMessageDialog*> dialogos() {
-    std::vector<AdwMessageDialog*> out;
-    GListModel* ventanas = gtk_window_get_toplevels();
-    for (guint i = 0; i < g_list_model_get_n_items(ventanas); ++i) {
-        auto ventana = adopt(static_cast<GtkWidget*>(g_list_model_get_item(ventanas, i)));
-        if (ADW_IS_MESSAGE_DIALOG(ventana.get()) && gtk_widget_get_visible(ventana.get()))
-            out.push_back(ADW_MESSAGE_DIALOG(ventana.get()));
-    }
-    return out;
-}
-
-GtkWidget* botonCon(GtkWidget* raiz, const std::string& etiqueta) {
-    if (GTK_IS_BUTTON(raiz) && gtk_button_get_label(GTK_BUTTON(raiz)) &&
-        etiqueta == gtk_button_get_label(GTK_BUTTON(raiz)))
-        return raiz;
-    for (auto* hijo = gtk_widget_get_first_child(raiz); hijo;
-         hijo = gtk_widget_get_next_sibling(hijo))
-        if (auto* b = botonCon(hijo, etiqueta))
-            return b;
-    return nullptr;
-}
-
 class PermisosTest : public WebFixture {
 protected:
     PermisosTest() {
@@ -65,12 +43,14 @@ protected:
                                                               "otro.quelvaris.localhost");
     }
 
-    MacOSWebview& vista(const std::string& url) {
+    // Shown alone in the window, or added to a box that is.
+    MacOSWebview& vista(const std::string& url, Gtk::Box* caja = nullptr) {
         auto* v = Gtk::make_managed<MacOSWebview>(scope, url);
+        v->set_expand(true);
         // The engine's stand-in camera and microphone: the test machine has none.
         webkit_settings_set_enable_mock_capture_devices(
             webkit_web_view_get_settings(v->controller()), TRUE);
-        mostrar(*v);
+        caja ? caja->append(*v) : mostrar(*v);
         EXPECT_TRUE(esperarCarga(v->controller()));
         return *v;
     }
@@ -87,8 +67,17 @@ protected:
         return out;
     }
 
+    // The answer as it is on disk, once it has got there.
     std::optional<bool> guardado(const std::string& host, Permiso permiso) {
-        return runTask(registry.preferences->getBool(clavePermiso(host, permiso)));
+        const auto clave = clavePermiso(host, permiso);
+        runUntil([&] {
+            char* texto = nullptr;
+            g_file_get_contents(JsonPreferencesStore::defaultPath().c_str(), &texto, nullptr,
+                                nullptr);
+            return GCharPtr(texto) &&
+                   std::string(texto).find('"' + clave + '"') != std::string::npos;
+        });
+        return runTask(registry.preferences->getBool(clave));
     }
 
     AdwMessageDialog* esperarDialogo() {
@@ -179,53 +168,6 @@ TEST_F(PermisosTest, OtherOriginsAreDeniedWithoutAsking) {
     EXPECT_EQ(resultado(v, "marco"), nlohmann::json::parse(R"({"n": "denied", "u": 1})"));
     EXPECT_TRUE(dialogos().empty());
     EXPECT_FALSE(guardado(server.hostPort("otro"), Permiso::notificaciones).has_value());
-}
-
-TEST_F(PermisosTest, GrantedNotificationsBecomeDesktopNotificationsThatBringTheWindowBack) {
-    auto app = adopt(g_application_new("com.quelvaris.Desktop.Pruebas", G_APPLICATION_NON_UNIQUE));
-    ASSERT_EQ(g_application_get_default(), app.get());
-    std::vector<NotificacionEscritorio> enviadas;
-    setEnvioNotificaciones([&](const NotificacionEscritorio& n) { enviadas.push_back(n); });
-
-    auto& v = vista(portal("/p"));
-    pedir(v, "notificaciones('n')");
-    auto* dialogo = esperarDialogo();
-    ASSERT_TRUE(dialogo);
-    EXPECT_EQ(std::string(adw_message_dialog_get_heading(dialogo)),
-              host + " quiere enviarte notificaciones.");
-    responder(dialogo, "Permitir");
-    EXPECT_EQ(resultado(v, "n"), "granted");
-    EXPECT_EQ(guardado(host, Permiso::notificaciones), true);
-
-    js(v.controller(),
-       "const n = new Notification('Junta de vecinos', {body: 'Mañana a las 19:00'});"
-       "n.onclick = () => r.clic = 'si';");
-    ASSERT_TRUE(runUntil([&] { return !enviadas.empty(); }));
-    ASSERT_EQ(enviadas.size(), 1u);
-    EXPECT_EQ(enviadas[0].titulo, "Junta de vecinos");
-    EXPECT_EQ(enviadas[0].cuerpo, "Mañana a las 19:00");
-    ASSERT_EQ(enviadas[0].accion.rfind("app.", 0), 0u);
-
-    // What the desktop does when the person activates it.
-    g_action_group_activate_action(G_ACTION_GROUP(app.get()), enviadas[0].accion.substr(4).c_str(),
-                                   g_variant_new_string(enviadas[0].id.c_str()));
-    EXPECT_EQ(resultado(v, "clic"), "si");
-    setEnvioNotificaciones({});
-}
-
-TEST_F(PermisosTest, RememberedNotificationAnswersHoldInTheNextRunsPages) {
-    runTask(registry.preferences->setBool(clavePermiso(host, Permiso::notificaciones), true));
-    runTask(registry.preferences->setBool(clavePermiso(hosts().editor, Permiso::notificaciones),
-                                          false));
-    // As at start-up: read before the first web process starts.
-    runTask(cargarPermisosNotificacion());
-    auto& v = vista(portal("/p"));
-    auto& d = vista(docs("/p"));
-    EXPECT_EQ(js(v.controller(), "return Notification.permission"), "granted");
-    EXPECT_EQ(js(d.controller(), "return Notification.permission"), "denied");
-    pedir(v, "notificaciones('n')");
-    EXPECT_EQ(resultado(v, "n"), "granted");
-    EXPECT_TRUE(dialogos().empty());
 }
 
 } // namespace

@@ -43,7 +43,10 @@ TEST_F(TamanoVentanaTest, TheLastSizeComesBackAndANewOneIsKeptOnceItSettles) {
     ASSERT_TRUE(runUntil([&] { return tamano() == std::pair{1000, 700}; }));
 
     ventana.set_default_size(1100, 720);
-    ASSERT_TRUE(runUntil([&] { return entero("window_width") == 1100; }));
+    // The last of the three values written.
+    ASSERT_TRUE(runUntil(
+        [&] { return runTask(registry.preferences->getBool("window_maximized")).has_value(); }));
+    EXPECT_EQ(entero("window_width"), 1100);
     EXPECT_EQ(entero("window_height"), 720);
     EXPECT_EQ(runTask(registry.preferences->getBool("window_maximized")), false);
 }
