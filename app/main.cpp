@@ -18,6 +18,7 @@
 #include "providers/theme_provider.h"
 #include "providers/traducciones_provider.h"
 #include "screens/desktop_webview_screen.h"
+#include "screens/tamano_ventana.h"
 #include "screens/web_session.h"
 #include "services/navigation_keys.h"
 #include "theme_style.h"
@@ -139,6 +140,7 @@ Task<> main(GtkWindow* window) {
     auto keep = retain(window);
     debugPrint = [](std::string_view) {};
     prepararSesionWeb();
+    recordarTamano(window);
     // Date formatting uses the C library's locale tables: nothing to prepare here.
     std::string idioma = co_await idiomaInicial();
     auto* root = Gtk::make_managed<MyApp>(std::move(idioma));

@@ -9,8 +9,10 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 # The shared libraries come from dpkg-shlibdeps. What it cannot see is named here: TLS for every HTTPS
-# connection is a GIO module loaded at run time, and downloaded installers are opened with xdg-open.
+# connection is a GIO module loaded at run time, downloaded installers are opened with xdg-open, and the
+# web views check spelling with the dictionaries of the three languages.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "glib-networking, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "glib-networking, xdg-utils, hunspell-es, hunspell-en-us, hunspell-it")
 
 include(CPack)

@@ -12,6 +12,7 @@ packages=(
   appstream desktop-file-utils dpkg-dev file
   clang libclang-rt-14-dev ccache stress-ng
   fonts-dejavu-core fonts-cantarell
+  hunspell-es hunspell-en-us hunspell-it
 )
 
 missing=()

@@ -3,6 +3,8 @@
 #include "core/hosts.h"
 #include "providers/traducciones_provider.h"
 #include "readers/admision.h"
+#include "screens/notificaciones.h"
+#include "screens/ortografia.h"
 #include "screens/pre_autenticacion.h"
 #include "screens/ventana_emergente.h"
 #include "widgets/update_dialog.h"
@@ -72,6 +74,7 @@ DesktopWebviewScreen::~DesktopWebviewScreen() {
 
 void DesktopWebviewScreen::build() {
     const std::string home = _homeUrl(_scope.read<TraduccionesProvider>().idioma());
+    aplicarOrtografia(_scope.read<TraduccionesProvider>().idioma());
 
     // An existing portal view keeps its page: the home address is read only when one is made.
     const bool conPortal = _bienvenidaPendiente == false;
@@ -120,6 +123,8 @@ Task<> DesktopWebviewScreen::_arranque() {
         g_warning("Welcome state not read: %s", e.what());
         leido = false;
     }
+    // Before the first page's web process starts, which takes the remembered answers.
+    co_await cargarPermisosNotificacion();
     if (!alive)
         co_return;
     _bienvenidaPendiente = pendiente;

@@ -9,8 +9,12 @@
 #include "providers/traducciones_provider.h"
 #include "readers/admision.h"
 #include "readers/pagina_error.h"
+#include "screens/buscador.h"
 #include "screens/descargas.h"
+#include "screens/historial.h"
 #include "screens/impresion.h"
+#include "screens/menu_contextual.h"
+#include "screens/notificaciones.h"
 #include "screens/scripts.h"
 #include "screens/web_session.h"
 
@@ -62,6 +66,9 @@ Ref<WebKitSettings> ajustes() {
     webkit_settings_set_user_agent(settings.get(), userAgent);
     webkit_settings_set_media_playback_requires_user_gesture(settings.get(), FALSE);
     webkit_settings_set_media_playback_allows_inline(settings.get(), TRUE);
+    // Camera and microphone for the portal's meetings; each page still has to be granted them.
+    webkit_settings_set_enable_media_stream(settings.get(), TRUE);
+    webkit_settings_set_enable_webrtc(settings.get(), TRUE);
     return settings;
 }
 
@@ -115,6 +122,12 @@ MacOSWebview::MacOSWebview(ProviderScope& scope, const std::string& url, OnVenta
             [](WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType tipo) {
                 return gboolean(Descargas::decidirRespuesta(decision, tipo));
             });
+
+    _permisos.emplace(_controller.get(), _scope);
+    _notificaciones = mostrarNotificaciones(_controller.get());
+    _menu = limpiarMenuContextual(_controller.get());
+    _buscador = Gtk::make_managed<Buscador>(*this, _controller.get(), _scope);
+    instalarHistorial(*this, _controller.get());
 
     if (recarga)
         _escuchaRecarga = recarga->addListener([this] { _recargar(); });

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <gtkmm.h>
@@ -10,8 +11,11 @@
 #include "core/provider_scope.h"
 #include "core/signal.h"
 #include "core/task.h"
+#include "screens/permisos.h"
 
 namespace quelvaris {
+
+class Buscador;
 
 // An integer with listeners; its owner adds one to make a portal view reload. The value itself
 // means nothing beyond having changed.
@@ -40,6 +44,7 @@ public:
 
     WebKitWebView* controller() const { return _controller.get(); }
     bool cargando() const { return _cargando; }
+    Buscador& buscador() { return *_buscador; }
 
     enum class Zoom { acercar, alejar, restablecer };
     void zoom(Zoom paso);
@@ -61,6 +66,10 @@ private:
     SignalConnection _cargaCambiada;
     SignalConnection _cargaFallo;
     SignalConnection _politica;
+    std::optional<Permisos> _permisos;
+    SignalConnection _notificaciones;
+    SignalConnection _menu;
+    Buscador* _buscador = nullptr;
     Lifetime _lifetime;
 };
 

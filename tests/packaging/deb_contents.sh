@@ -40,7 +40,7 @@ for lib in $needed; do
   package=${owners%%:*}
   has "$package" || { echo "Depends lacks $package (for $lib): $depends"; fail=1; }
 done
-for p in glib-networking xdg-utils; do
+for p in glib-networking xdg-utils hunspell-es hunspell-en-us hunspell-it; do
   has "$p" || { echo "Depends lacks $p: $depends"; fail=1; }
 done
 [ $fail -eq 0 ] || exit 1
