@@ -25,7 +25,8 @@ std::string html(std::string_view texto) {
 
 } // namespace
 
-std::string paginaError(const Translations& t, std::string_view url) {
+std::string paginaError(const Translations& t, std::string_view url, std::string_view titulo,
+                        std::string_view descripcion) {
     // The engine gives the page no address of its own: the button carries the failed one.
     return R"html(<!doctype html><html><head><meta charset="utf-8">
 <meta name="color-scheme" content="light dark">
@@ -44,10 +45,10 @@ std::string paginaError(const Translations& t, std::string_view url) {
   }
 </style></head><body><main>
 <h1 id="titulo">)html" +
-           html(texto(t, "error_sin_conexion")) + R"html(</h1>
+           html(texto(t, titulo)) + R"html(</h1>
 <p id="descripcion">)html" +
-           html(texto(t, "error_sin_conexion_desc")) + R"html(</p>
-<button id="reintentar" data-url=")html" +
+           html(texto(t, descripcion)) + R"html(</p>
+<button id="reintentar" autofocus data-url=")html" +
            html(url) + R"html(" onclick="location.replace(this.dataset.url)">)html" +
            html(texto(t, "reintentar")) + R"html(</button>
 </main></body></html>)html";

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <gtkmm.h>
@@ -10,6 +11,7 @@
 #include "core/provider_scope.h"
 #include "core/signal.h"
 #include "core/task.h"
+#include "screens/recuperacion.h"
 
 namespace quelvaris {
 
@@ -49,6 +51,7 @@ private:
     void _setCargando(bool cargando);
     bool _mensaje(JSCValue* mensaje, WebKitScriptMessageReply* respuesta);
     bool _cargaFallida(const char* uri, GError* error);
+    void _mostrarError(const char* uri, bool sinConexion);
 
     ProviderScope& _scope;
     OnVentana _onVentana;
@@ -60,6 +63,8 @@ private:
     SignalConnection _mensajes;
     SignalConnection _cargaCambiada;
     SignalConnection _cargaFallo;
+    SignalConnection _ventanasNuevas;
+    std::optional<Recuperacion> _recuperacion;
     Lifetime _lifetime;
 };
 
