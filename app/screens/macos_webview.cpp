@@ -8,6 +8,7 @@
 #include "providers/traducciones_provider.h"
 #include "readers/pagina_error.h"
 #include "screens/impresion.h"
+#include "screens/medios.h"
 #include "screens/scripts.h"
 #include "screens/ventanas_nuevas.h"
 #include "screens/web_session.h"
@@ -111,6 +112,7 @@ MacOSWebview::MacOSWebview(ProviderScope& scope, const std::string& url, OnVenta
         });
 
     _ventanasNuevas = seguirVentanasNuevas(_controller.get(), _onVentana);
+    _medios = reproducirMedios(_controller.get());
     _recuperacion.emplace(_controller.get(), [this] {
         _mostrarError(webkit_web_view_get_uri(_controller.get()), false);
     });

@@ -64,6 +64,7 @@ private:
     SignalConnection _cargaCambiada;
     SignalConnection _cargaFallo;
     SignalConnection _ventanasNuevas;
+    SignalConnection _medios;
     std::optional<Recuperacion> _recuperacion;
     Lifetime _lifetime;
 };

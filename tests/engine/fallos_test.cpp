@@ -77,7 +77,7 @@ TEST_F(FallosTest, OnlyANetworkFailureShowsTheOfflinePageAndOthersSaySomethingWe
     } casos[] = {
         {"nadie escucha", sinNadie, "Sin conexión"},
         {"certificado rechazado", ajeno, "Algo ha salido mal"},
-        {"puerto vedado", "https://portal." + hosts().domain + ":6000/x", "Algo ha salido mal"},
+        {"esquema desconocido", "quelvaris-nada://x", "Algo ha salido mal"},
     };
     for (auto& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -92,12 +92,12 @@ TEST_F(FallosTest, AudioAddressPlaysInTheViewInsteadOfAnErrorPage) {
     server.serve("/grabacion.wav", wav(), "audio/wav");
     auto& v = vista("https://portal." + hosts().domain + ":" + std::to_string(server.port()) +
                     "/grabacion.wav");
-    ASSERT_TRUE(runUntil([&] {
-        return js(v.controller(), "return !!document.querySelector('video, audio')") == true;
-    }));
+    ASSERT_TRUE(runUntil(
+        [&] { return js(v.controller(), "return !!document.querySelector('video')") == true; }));
+    // The recording itself loads: the player has read its length.
     EXPECT_TRUE(runUntil([&] {
-        return js(v.controller(), "var m = document.querySelector('video, audio');"
-                                  "return m.readyState >= 1 && !m.error") == true;
+        return js(v.controller(), "var m = document.querySelector('video');"
+                                  "return m.duration > 0.9 && !m.error") == true;
     }));
     runFor(300ms);
     EXPECT_EQ(js(v.controller(), "return document.getElementById('reintentar')"), nullptr);
