@@ -69,10 +69,11 @@ std::string rellenar(std::string_view plantilla,
 
 } // namespace
 
-std::string paginaError(const Translations& t, std::string_view url) {
+std::string paginaError(const Translations& t, std::string_view url, std::string_view titulo,
+                        std::string_view descripcion) {
     // The engine gives the page no address of its own: the button carries the failed one.
-    return rellenar(plantilla(), {{"{titulo}", html(texto(t, "error_sin_conexion"))},
-                                  {"{descripcion}", html(texto(t, "error_sin_conexion_desc"))},
+    return rellenar(plantilla(), {{"{titulo}", html(texto(t, titulo))},
+                                  {"{descripcion}", html(texto(t, descripcion))},
                                   {"{url}", html(url)},
                                   {"{reintentar}", html(texto(t, "reintentar"))}});
 }

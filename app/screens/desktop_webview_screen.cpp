@@ -7,6 +7,7 @@
 #include "screens/ortografia.h"
 #include "screens/pre_autenticacion.h"
 #include "screens/ventana_emergente.h"
+#include "widgets/foco_capas.h"
 #include "widgets/update_dialog.h"
 #include "widgets/welcome_overlay.h"
 
@@ -52,11 +53,17 @@ DesktopWebviewScreen::DesktopWebviewScreen(ProviderScope& scope)
     _capas.set_expand(true);
     adw_toast_overlay_set_child(_avisos.get(), GTK_WIDGET(_capas.gobj()));
     set_child(*Glib::wrap(GTK_WIDGET(_avisos.get())));
+    // When the update dialog over all of it goes, the focus goes to the topmost of the layers.
+    setFocoDeCapa(*Glib::wrap(GTK_WIDGET(_avisos.get())), _capas);
 
+    // The view that holds the focus: the secondary window's while it is open, none under the
+    // update dialog or the welcome.
     _atajos = atajosZoom(sigc::track_obj(
         [this](MacOSWebview::Zoom paso) {
-            if (_portal)
-                _portal->zoom(paso);
+            auto* raiz = get_root();
+            for (auto* w = raiz ? raiz->get_focus() : nullptr; w; w = w->get_parent())
+                if (auto* vista = dynamic_cast<MacOSWebview*>(w))
+                    return vista->zoom(paso);
         },
         *this));
     add_controller(_atajos);
@@ -73,6 +80,8 @@ DesktopWebviewScreen::~DesktopWebviewScreen() {
 }
 
 void DesktopWebviewScreen::build() {
+    // The focus moves only when a layer comes or goes, not on every rebuild.
+    bool cambio = false;
     const std::string home = _homeUrl(_scope.read<TraduccionesProvider>().idioma());
     aplicarOrtografia(_scope.read<TraduccionesProvider>().idioma());
 
@@ -83,19 +92,23 @@ void DesktopWebviewScreen::build() {
             _scope, home, [this](std::string url) { detach(_abrirVentana(std::move(url))); },
             &_recarga);
         _capas.set_child(*_portal);
+        cambio = true;
     } else if (!conPortal && _portal) {
         _capas.unset_child();
         _portal = nullptr;
+        cambio = true;
     }
 
     if (_ventana && _ventana->url() != _urlVentana) {
         _capas.remove_overlay(*_ventana);
         _ventana = nullptr;
+        cambio = true;
     }
     if (_urlVentana && !_ventana) {
         _ventana =
             Gtk::make_managed<VentanaEmergente>(_scope, *_urlVentana, [this] { _cerrarVentana(); });
         _capas.add_overlay(*_ventana);
+        cambio = true;
     }
 
     const bool conBienvenida = _bienvenidaPendiente == true;
@@ -104,10 +117,14 @@ void DesktopWebviewScreen::build() {
             Gtk::make_managed<WelcomeOverlay>(_scope, [this] { detach(_cerrarBienvenida()); });
         _bienvenida->set_expand(true);
         _capas.add_overlay(*_bienvenida);
+        cambio = true;
     } else if (!conBienvenida && _bienvenida) {
         _capas.remove_overlay(*_bienvenida);
         _bienvenida = nullptr;
+        cambio = true;
     }
+    if (cambio)
+        enfocarCapaSuperior(_capas);
 }
 
 Task<> DesktopWebviewScreen::_arranque() {

@@ -13,10 +13,13 @@
 #include "screens/descargas.h"
 #include "screens/historial.h"
 #include "screens/impresion.h"
+#include "screens/medios.h"
 #include "screens/menu_contextual.h"
 #include "screens/notificaciones.h"
 #include "screens/scripts.h"
+#include "screens/ventanas_nuevas.h"
 #include "screens/web_session.h"
+#include "widgets/foco_capas.h"
 
 namespace quelvaris {
 
@@ -76,6 +79,17 @@ Ref<JSCValue> propiedad(JSCValue* objeto, const char* nombre) {
     return adopt(jsc_value_object_get_property(objeto, nombre));
 }
 
+// Only a network that cannot be reached shows the offline page; a certificate the engine refuses,
+// an address it cannot show and the like are other failures.
+bool esFalloDeRed(const GError* error) {
+    if (error->domain == G_RESOLVER_ERROR)
+        return true;
+    if (error->domain == G_IO_ERROR)
+        return !g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED);
+    return g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_FAILED) ||
+           g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_TRANSPORT);
+}
+
 } // namespace
 
 MacOSWebview::MacOSWebview(ProviderScope& scope, const std::string& url, OnVentana onVentana,
@@ -89,6 +103,7 @@ MacOSWebview::MacOSWebview(ProviderScope& scope, const std::string& url, OnVenta
     auto* vista = Glib::wrap(GTK_WIDGET(_controller.get()));
     vista->set_expand(true);
     set_child(*vista);
+    setFocoDeCapa(*this, *vista);
 
     _progreso.set_size_request(32, 32);
     _progreso.set_halign(Gtk::Align::CENTER);
@@ -128,6 +143,12 @@ MacOSWebview::MacOSWebview(ProviderScope& scope, const std::string& url, OnVenta
     _menu = limpiarMenuContextual(_controller.get());
     _buscador = Gtk::make_managed<Buscador>(*this, _controller.get(), _scope);
     instalarHistorial(*this, _controller.get());
+
+    _ventanasNuevas = seguirVentanasNuevas(_controller.get(), _onVentana);
+    _medios = reproducirMedios(_controller.get());
+    _recuperacion.emplace(_controller.get(), [this] {
+        _mostrarError(webkit_web_view_get_uri(_controller.get()), false);
+    });
 
     if (recarga)
         _escuchaRecarga = recarga->addListener([this] { _recargar(); });
@@ -208,14 +229,27 @@ bool MacOSWebview::_mensaje(JSCValue* mensaje, WebKitScriptMessageReply* respues
 
 bool MacOSWebview::_cargaFallida(const char* uri, GError* error) {
     _setCargando(false);
-    // A stopped load and one that became a download are no failures to show.
+    // A stopped load, one that became a download and audio or video that the engine plays itself
+    // are no failures to show.
     if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
         g_error_matches(error, WEBKIT_POLICY_ERROR,
-                        WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE))
+                        WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) ||
+        g_error_matches(error, WEBKIT_MEDIA_ERROR, WEBKIT_MEDIA_ERROR_WILL_HANDLE_LOAD))
         return false;
-    auto pagina = paginaError(_scope.read<TraduccionesProvider>().translations(), uri);
-    webkit_web_view_load_alternate_html(_controller.get(), pagina.c_str(), uri, nullptr);
+    _mostrarError(uri, esFalloDeRed(error));
     return true;
+}
+
+void MacOSWebview::_mostrarError(const char* uri, bool sinConexion) {
+    _setCargando(false);
+    // A process that ended before any page had an address leaves nothing to retry but a blank page.
+    const std::string direccion = uri ? uri : "about:blank";
+    const auto& t = _scope.read<TraduccionesProvider>().translations();
+    auto pagina = sinConexion ? paginaError(t, direccion)
+                              : paginaError(t, direccion, "error_algo_salio_mal",
+                                            "error_algo_salio_mal_desc");
+    webkit_web_view_load_alternate_html(_controller.get(), pagina.c_str(), direccion.c_str(),
+                                        nullptr);
 }
 
 void MacOSWebview::zoom(Zoom paso) {

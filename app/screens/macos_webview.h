@@ -12,6 +12,7 @@
 #include "core/signal.h"
 #include "core/task.h"
 #include "screens/permisos.h"
+#include "screens/recuperacion.h"
 
 namespace quelvaris {
 
@@ -54,6 +55,7 @@ private:
     void _setCargando(bool cargando);
     bool _mensaje(JSCValue* mensaje, WebKitScriptMessageReply* respuesta);
     bool _cargaFallida(const char* uri, GError* error);
+    void _mostrarError(const char* uri, bool sinConexion);
 
     ProviderScope& _scope;
     OnVentana _onVentana;
@@ -70,6 +72,9 @@ private:
     SignalConnection _notificaciones;
     SignalConnection _menu;
     Buscador* _buscador = nullptr;
+    SignalConnection _ventanasNuevas;
+    SignalConnection _medios;
+    std::optional<Recuperacion> _recuperacion;
     Lifetime _lifetime;
 };
 

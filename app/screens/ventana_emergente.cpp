@@ -4,7 +4,10 @@
 #include <string_view>
 
 #include "core/gobject.h"
+#include "providers/traducciones_provider.h"
 #include "screens/macos_webview.h"
+#include "widgets/accesible.h"
+#include "widgets/foco_capas.h"
 
 namespace quelvaris {
 
@@ -80,8 +83,15 @@ VentanaEmergente::VentanaEmergente(ProviderScope& scope, std::string url,
     cerrar->set_child(*icono);
     cerrar->add_css_class("flat");
     cerrar->set_valign(Gtk::Align::CENTER);
-    // The same text in every language.
+    // The same text in every language; the name read out follows the language.
     cerrar->set_tooltip_text("Cerrar");
+    auto nombrar = [&scope, cerrar] {
+        setNombreAccesible(
+            *cerrar,
+            std::string(texto(scope.read<TraduccionesProvider>().translations(), "cerrar")));
+    };
+    scope.watch<TraduccionesProvider>(*this, nombrar);
+    nombrar();
     cerrar->signal_clicked().connect(sigc::track_obj(
         [this] {
             // Closing takes this window down: the action must not live in it while it runs.
@@ -100,6 +110,8 @@ VentanaEmergente::VentanaEmergente(ProviderScope& scope, std::string url,
     _cuerpo = Gtk::make_managed<MacOSWebview>(scope, _url);
     _cuerpo->set_expand(true);
     fondo->append(*_cuerpo);
+    // Keys go to the page as soon as the window shows.
+    setFocoDeCapa(*this, *Glib::wrap(GTK_WIDGET(_cuerpo->controller())));
 }
 
 } // namespace quelvaris

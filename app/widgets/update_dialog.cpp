@@ -14,6 +14,8 @@
 #include "providers/traducciones_provider.h"
 #include "services/navigation_keys.h"
 #include "services/update_service.h"
+#include "widgets/accesible.h"
+#include "widgets/foco_capas.h"
 
 namespace quelvaris {
 
@@ -220,7 +222,7 @@ UpdateDialog::UpdateDialog(UpdateInfo info, std::shared_ptr<UpdateService> servi
 
     _scope.watch<TraduccionesProvider>(*this, [this] { build(); });
     build();
-    _principal->grab_focus();
+    setFocoDeCapa(*this, *_principal);
 }
 
 UpdateDialog::~UpdateDialog() {
@@ -266,10 +268,14 @@ void UpdateDialog::build() {
 
     _omitirBoton->set_visible(puedeCerrar());
     _ahoraNoBoton->set_visible(puedeCerrar());
-    _omitirBoton->set_label(std::string(texto(t, "actualizacion_omitir")));
-    _ahoraNoBoton->set_label(std::string(texto(t, "actualizacion_ahora_no")));
-    _principal->set_label(
-        std::string(texto(t, _error ? "actualizacion_reintentar" : "actualizacion_instalar")));
+    auto rotular = [&](Gtk::Button& boton, std::string_view clave) {
+        std::string rotulo(texto(t, clave));
+        boton.set_label(rotulo);
+        setNombreAccesible(boton, rotulo);
+    };
+    rotular(*_omitirBoton, "actualizacion_omitir");
+    rotular(*_ahoraNoBoton, "actualizacion_ahora_no");
+    rotular(*_principal, _error ? "actualizacion_reintentar" : "actualizacion_instalar");
     _principal->set_sensitive(!_descargando);
     // A disabled button loses the focus; the layer keeps it so that keys stay here.
     if (_descargando)
@@ -280,8 +286,10 @@ void UpdateDialog::build() {
 
 void UpdateDialog::_cerrar() {
     // The parent drops the last reference: nothing of this object may be used afterwards.
-    if (auto* capas = dynamic_cast<Gtk::Overlay*>(get_parent()))
+    if (auto* capas = dynamic_cast<Gtk::Overlay*>(get_parent())) {
         capas->remove_overlay(*this);
+        enfocarCapaSuperior(*capas);
+    }
 }
 
 Task<> UpdateDialog::_descargarEInstalar() {
@@ -369,6 +377,7 @@ Task<> comprobarActualizaciones(Gtk::Overlay& capas, ProviderScope& scope,
     auto* dialog = Gtk::make_managed<UpdateDialog>(std::move(*info), service, scope,
                                                    std::move(salir), cerrado);
     capas.add_overlay(*dialog);
+    enfocarCapaSuperior(capas);
     co_await cerrado->wait();
 }
 

@@ -2,8 +2,12 @@
 
 #include <adwaita.h>
 
+#include <map>
+
+#include "core/gobject.h"
 #include "core/platform.h"
 #include "providers/traducciones_provider.h"
+#include "widgets/accesible.h"
 #include "widgets/transformado.h"
 
 namespace quelvaris {
@@ -11,6 +15,23 @@ namespace quelvaris {
 namespace {
 
 constexpr int kAnchoMaximo = 460;
+
+// The key of each language's name in the desktop texts.
+const std::map<std::string_view, std::string_view> clavesIdioma = {
+    {"es", "idioma_espanol"}, {"en", "idioma_ingles"}, {"it", "idioma_italiano"}};
+
+// A language button is read out by the name it shows, followed by that language's name in the
+// current language where the two differ: "Español (Spanish)".
+std::string nombreAccesible(std::string_view code, std::string_view mostrado,
+                            const Translations& escritorio) {
+    auto clave = clavesIdioma.find(code);
+    std::string traducido(clave == clavesIdioma.end() ? "" : texto(escritorio, clave->second));
+    GCharPtr a(g_utf8_casefold(mostrado.data(), gssize(mostrado.size())));
+    GCharPtr b(g_utf8_casefold(traducido.c_str(), -1));
+    if (traducido.empty() || g_utf8_collate(a.get(), b.get()) == 0)
+        return std::string(mostrado);
+    return std::string(mostrado) + " (" + traducido + ")";
+}
 
 Gtk::Label& etiqueta(const char* cls) {
     auto* label = Gtk::make_managed<Gtk::Label>();
@@ -173,10 +194,16 @@ void WelcomeOverlay::_aplicarIdioma() {
     set(_textosPunto[2], "bienvenida_punto_3");
     _empezarBoton->set_label(Glib::ustring(std::string(texto(t, "bienvenida_empezar"))));
     for (auto& [code, button] : _botonesIdioma) {
-        if (code == idiomas.idioma())
+        const bool seleccionado = code == idiomas.idioma();
+        if (seleccionado)
             button->add_css_class("seleccionado");
         else
             button->remove_css_class("seleccionado");
+        setNombreAccesible(*button,
+                           nombreAccesible(code, button->get_label().raw(), idiomas.escritorio()));
+        gtk_accessible_update_state(
+            GTK_ACCESSIBLE(button->gobj()), GTK_ACCESSIBLE_STATE_PRESSED,
+            seleccionado ? GTK_ACCESSIBLE_TRISTATE_TRUE : GTK_ACCESSIBLE_TRISTATE_FALSE, -1);
     }
 }
 

@@ -26,6 +26,15 @@ constexpr const char* paginaEnlaces = R"(<!doctype html><meta charset=utf-8>
   <a id=blank href="/destino" target="_blank">blank</a>
   <a id=BLANK href="/destino" target="_BLANK">BLANK</a>
   <a id=relativo href="destino?x=1" target="_blank">relativo blank</a>
+  <a id=nuevo href="/destino" target="_new">new</a>
+  <a id=nombrado href="/destino" target="marco-que-no-existe">nombrado</a>
+  <a id=otroNuevo href="https://otro.example.org/n" target="_new">otro new</a>
+  <svg width=100 height=20>
+    <a id=svgOtro href="https://otro.example.org/svg"><text id=svgTexto y=15>svg</text></a>
+    <a id=svgBlank href="/destino" target="_blank"><text y=15>svg blank</text></a>
+    <a id=svgXlink xlink:href="https://otro.example.org/xlink"><text y=15>xlink</text></a>
+    <a id=svgMismo href="/destino"><text y=15>svg mismo</text></a>
+  </svg>
 </div>
 <p id=seccion>seccion</p>
 <script>
@@ -70,10 +79,17 @@ TEST_F(ScriptInAppTest, LinksLeaveTheViewOnlyForNewTabsAndOtherHosts) {
         {"otro", nullptr, "https://otro.example.org/x?y=1", false, false},
         {"anidado", "dentro", "https://otro.example.org/z", false, false},
         {"blank", nullptr, portal("/destino"), false, false},
-        // Only the exact "_blank" is intercepted. The engine itself reads "_BLANK" as a new-window
-        // request, which a view without a new-window handler drops, so the page stays.
-        {"BLANK", nullptr, std::nullopt, true, false},
+        // Only the exact "_blank" is intercepted. The engine reads the others as new-window
+        // requests, which the view follows itself.
+        {"BLANK", nullptr, std::nullopt, true, true},
+        {"nuevo", nullptr, std::nullopt, true, true},
+        {"nombrado", nullptr, std::nullopt, true, true},
+        {"otroNuevo", nullptr, "https://otro.example.org/n", false, false},
         {"relativo", nullptr, portal("/enlaces/destino?x=1"), false, false},
+        {"svgOtro", "svgTexto", "https://otro.example.org/svg", false, false},
+        {"svgBlank", nullptr, portal("/destino"), false, false},
+        {"svgXlink", nullptr, "https://otro.example.org/xlink", false, false},
+        {"svgMismo", nullptr, std::nullopt, true, true},
     };
     auto& v = vista("/enlaces/pagina");
     for (auto& caso : casos) {
@@ -82,7 +98,10 @@ TEST_F(ScriptInAppTest, LinksLeaveTheViewOnlyForNewTabsAndOtherHosts) {
         ASSERT_TRUE(cargar(v.controller(), portal("/enlaces/pagina")));
         std::string clic = caso.clic ? caso.clic : caso.id;
         LoadWatch carga(web());
-        js(web(), "window.marca = 1; document.getElementById('" + clic + "').click();");
+        // SVG elements have no click(): a dispatched click activates both kinds of link.
+        js(web(),
+           "window.marca = 1; document.getElementById('" + clic +
+               "').dispatchEvent(new MouseEvent('click', {bubbles: true, cancelable: true}));");
         if (caso.navega) {
             ASSERT_TRUE(carga.waitFinished());
         } else {

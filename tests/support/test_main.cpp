@@ -50,7 +50,9 @@ int main(int argc, char** argv) {
     g_setenv("GSETTINGS_BACKEND", "memory", TRUE);
     g_setenv("GTK_IM_MODULE", "none", TRUE);
     g_setenv("NO_AT_BRIDGE", "1", TRUE);
-    g_setenv("GTK_A11Y", "none", TRUE);
+    // GTK's test backend keeps the accessible names and states for the tests to read, without a
+    // bus.
+    g_setenv("GTK_A11Y", "test", TRUE);
     g_setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", TRUE);
     testing::InitGoogleTest(&argc, argv);
     bool listing = false;

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/gobject.h"
 #include "core/hosts.h"
 #include "core/platform.h"
 #include "plugins/package_info.h"
@@ -14,6 +15,7 @@
 #include "support/main_loop.h"
 #include "support/platform_fakes.h"
 #include "support/render.h"
+#include "support/teclado.h"
 #include "support/widget_tree.h"
 #include "widgets/update_dialog.h"
 
@@ -233,6 +235,55 @@ TEST_F(UpdateDialogTest, OfferSpeaksTheCurrentLanguage) {
         setIdioma(c.idioma);
         EXPECT_EQ(labels(), c.labels);
         EXPECT_EQ(buttons(), c.buttons);
+        // Assistive technologies read the same names.
+        visit(*dialog(), [&](Gtk::Widget& w) {
+            auto* b = dynamic_cast<Gtk::Button*>(&w);
+            if (b) {
+                GCharPtr fallo(gtk_test_accessible_check_property(GTK_ACCESSIBLE(b->gobj()),
+                                                                  GTK_ACCESSIBLE_PROPERTY_LABEL,
+                                                                  b->get_label().c_str()));
+                EXPECT_FALSE(fallo) << fallo.get();
+            }
+            return b != nullptr;
+        });
+    }
+}
+
+TEST_F(UpdateDialogTest, KeysStayInTheDialogAndGoBackWhenItCloses) {
+    for (bool mandatory : {true, false}) {
+        SCOPED_TRACE(mandatory ? "obligatoria" : "opcional");
+        makeWindow();
+        auto* campo = Gtk::make_managed<Gtk::Entry>();
+        capas->set_child(*campo);
+        ASSERT_TRUE(runUntil([&] { return window->get_focus() == campo; }));
+        open(offer(mandatory));
+        auto enfocado = [&] {
+            auto* b = dynamic_cast<Gtk::Button*>(window->get_focus());
+            return b ? std::string(b->get_label()) : std::string("?");
+        };
+        EXPECT_EQ(enfocado(), "Descargar e instalar");
+
+        // Tab goes round the dialog's buttons and never reaches the field below.
+        escribir(*window, "abc");
+        const std::vector<std::string> esperado =
+            mandatory ? std::vector<std::string>(3, "Descargar e instalar")
+                      : std::vector<std::string>{"Omitir esta versión", "Ahora no",
+                                                 "Descargar e instalar"};
+        std::vector<std::string> recorrido;
+        for (int i = 0; i < 3; ++i) {
+            teclas(*window, "Tab");
+            ASSERT_TRUE(runUntil([&] { return enfocado() == esperado[i]; }));
+            recorrido.push_back(enfocado());
+        }
+        EXPECT_EQ(recorrido, esperado);
+        EXPECT_EQ(campo->get_text(), "");
+        if (mandatory)
+            continue;
+        teclas(*window, "shift+Tab space");
+        ASSERT_TRUE(runUntil([&] { return dialog() == nullptr; }));
+        EXPECT_EQ(window->get_focus(), campo);
+        escribir(*window, "x");
+        EXPECT_TRUE(runUntil([&] { return campo->get_text() == "x"; }));
     }
 }
 

@@ -61,25 +61,65 @@
     }, 0);
   }
 
+  // SVG links keep their address and target as animated values and may carry the address in
+  // xlink:href; they are read as HTML links are.
+  var xlink = 'http://www.w3.org/1999/xlink';
+  function valor(dato) {
+    return dato && typeof dato === 'object' && 'baseVal' in dato ? dato.baseVal : dato;
+  }
+  function hrefCrudo(enlace) {
+    return enlace.getAttribute('href') || enlace.getAttributeNS(xlink, 'href') || '';
+  }
+
   // Capture phase: runs before the site's own click handlers.
   document.addEventListener('click', function (evento) {
     var objetivo = evento.target;
     if (!objetivo || typeof objetivo.closest !== 'function') return;
-    var enlace = objetivo.closest('a[href]');
+    var enlace = objetivo.closest('a[href], a[*|href]');
     if (!enlace) return;
-    var crudo = enlace.getAttribute('href') || '';
+    var crudo = hrefCrudo(enlace);
     if (crudo === '' || crudo.charAt(0) === '#') return;
     if (/^(mailto|tel|javascript):/i.test(crudo)) return;
+    var href = typeof enlace.href === 'string' ? enlace.href : absoluta(crudo);
+    var direccion;
+    try {
+      direccion = new URL(href);
+    } catch (error) {
+      direccion = null;
+    }
     // A download of the page's own making (a blob: or data: export, a file of its own site) is
     // the engine's to save: in a window of its own it would be lost.
-    if (enlace.hasAttribute('download') &&
-        (enlace.protocol === 'blob:' || enlace.protocol === 'data:' ||
-         enlace.origin === window.location.origin)) return;
-    var sale = enlace.target === '_blank' || enlace.hostname !== window.location.hostname;
+    if (enlace.hasAttribute('download') && direccion &&
+        (direccion.protocol === 'blob:' || direccion.protocol === 'data:' ||
+         direccion.origin === window.location.origin)) return;
+    var host = direccion ? direccion.hostname : '';
+    var sale = valor(enlace.target) === '_blank' || host !== window.location.hostname;
     if (!sale) return;
     evento.preventDefault();
     evento.stopPropagation();
-    abrir(enlace.href);
+    abrir(href);
+  }, true);
+
+  function marcoLlamado(nombre) {
+    return Array.prototype.some.call(document.querySelectorAll('iframe, frame'), function (marco) {
+      return marco.name === nombre;
+    });
+  }
+
+  // A same-host form aimed at a new window is sent in this page: the app has no tabs, and only
+  // the page itself can send the form's body along.
+  document.addEventListener('submit', function (evento) {
+    var formulario = evento.target;
+    if (!(formulario instanceof HTMLFormElement)) return;
+    var boton = evento.submitter;
+    var destino =
+      (boton && boton.getAttribute('formtarget')) || formulario.getAttribute('target') || '';
+    if (/^(|_self|_top|_parent)$/i.test(destino)) return;
+    if (destino === window.name || marcoLlamado(destino)) return;
+    var accion = absoluta((boton && boton.formAction) || formulario.action);
+    if (accion === '' || new URL(accion).hostname !== window.location.hostname) return;
+    if (boton && boton.hasAttribute('formtarget')) boton.setAttribute('formtarget', '_self');
+    else formulario.setAttribute('target', '_self');
   }, true);
 
   window.open = function (url) {
