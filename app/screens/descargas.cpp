@@ -150,15 +150,7 @@ private:
         webkit_download_set_allow_overwrite(_download.get(), TRUE);
         webkit_download_set_destination(_download.get(), _temporal.c_str());
 
-        _espera = SourceHandle(g_timeout_add(
-            std::chrono::milliseconds(esperaProgreso).count(),
-            [](gpointer self) {
-                auto* descarga = static_cast<Descarga*>(self);
-                descarga->_espera.forget();
-                descarga->_mostrarProgreso();
-                return G_SOURCE_REMOVE;
-            },
-            this));
+        _espera = SourceHandle::timeout(esperaProgreso, [this] { _mostrarProgreso(); });
         return true;
     }
 

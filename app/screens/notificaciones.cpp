@@ -36,6 +36,12 @@ std::map<std::string, std::unique_ptr<Mostrada>>& mostradas() {
     return m;
 }
 
+// Dropped from the main loop: the "closed" handler that asks for it belongs to what it drops.
+Task<> olvidarLuego(std::string id) {
+    co_await sleep_for(std::chrono::milliseconds(0));
+    mostradas().erase(id);
+}
+
 // The remembered answers by host, for the web processes still to start.
 std::map<std::string, bool>& respuestas() {
     static std::map<std::string, bool> r;
@@ -93,15 +99,7 @@ bool mostrar(WebKitWebView* vista, WebKitNotification* n) {
         connectSignal<void(WebKitNotification*)>(n, "closed", [app, id](WebKitNotification*) {
             if (!envio())
                 g_application_withdraw_notification(app, id.c_str());
-            // Dropped later: this handler belongs to what it would drop.
-            g_idle_add_full(
-                G_PRIORITY_DEFAULT,
-                [](gpointer clave) -> gboolean {
-                    mostradas().erase(*static_cast<std::string*>(clave));
-                    return G_SOURCE_REMOVE;
-                },
-                new std::string(id),
-                [](gpointer clave) { delete static_cast<std::string*>(clave); });
+            detach(olvidarLuego(id));
         });
     mostradas()[id] = std::move(mostrada);
     const char* cuerpo = webkit_notification_get_body(n);

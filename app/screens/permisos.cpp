@@ -73,16 +73,14 @@ struct Pregunta {
         if (concedido)
             return;
         concedido = si;
-        g_idle_add_full(
-            G_PRIORITY_DEFAULT,
-            [](gpointer p) -> gboolean {
-                (*static_cast<std::shared_ptr<Pregunta>*>(p))->respondida.notifyAll();
-                return G_SOURCE_REMOVE;
-            },
-            new std::shared_ptr<Pregunta>(yo.lock()),
-            [](gpointer p) { delete static_cast<std::shared_ptr<Pregunta>*>(p); });
+        detach(avisarLuego(yo.lock()));
     }
     std::weak_ptr<Pregunta> yo;
+
+    static Task<> avisarLuego(std::shared_ptr<Pregunta> pregunta) {
+        co_await sleep_for(std::chrono::milliseconds(0));
+        pregunta->respondida.notifyAll();
+    }
 };
 
 std::map<std::string, std::shared_ptr<Pregunta>>& enCurso() {

@@ -61,15 +61,8 @@ private:
     }
 
     void _programar() {
-        _espera = SourceHandle(g_timeout_add_full(
-            G_PRIORITY_DEFAULT, esperaMs,
-            [](gpointer self) -> gboolean {
-                auto* t = static_cast<TamanoVentana*>(self);
-                t->_espera.forget();
-                detach(t->_guardar());
-                return G_SOURCE_REMOVE;
-            },
-            this, nullptr));
+        _espera = SourceHandle::timeout(std::chrono::milliseconds(esperaMs),
+                                        [this] { detach(_guardar()); });
     }
 
     Task<> _guardar() {

@@ -117,8 +117,7 @@ TEST_F(PermisosTest, ThePortalAsksOnceNamingItsHostAndTheAnswerIsRemembered) {
     EXPECT_EQ(gtk_window_get_focus(window.gobj()), GTK_WIDGET(v.controller()));
 
     // A new document asks again; the stored answer is given without a dialog.
-    webkit_web_view_reload(v.controller());
-    ASSERT_TRUE(esperarCarga(v.controller()));
+    ASSERT_TRUE(loadAfter(v.controller(), [&] { webkit_web_view_reload(v.controller()); }));
     pedir(v, "ubicacion('segunda')");
     EXPECT_EQ(resultado(v, "segunda"), 1);
     EXPECT_TRUE(dialogos().empty());

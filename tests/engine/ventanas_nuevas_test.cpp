@@ -71,8 +71,7 @@ TEST_F(VentanasNuevasTest, FormsAimedAtANewWindowAreSentInTheViewThatAsked) {
         SCOPED_TRACE(caso.nombre);
         recibidas.clear();
         pedidas.clear();
-        webkit_web_view_load_uri(v.controller(), portal("/formularios").c_str());
-        ASSERT_TRUE(esperarCarga(v.controller()));
+        ASSERT_TRUE(cargar(v.controller(), portal("/formularios")));
         js(v.controller(), "var f = document.getElementById('" +
                                std::string(caso.enviar.substr(0, caso.enviar.find('.'))) +
                                "'); f." + caso.enviar.substr(caso.enviar.find('.') + 1));
@@ -97,8 +96,7 @@ TEST_F(VentanasNuevasTest, WithoutAWindowActionNewWindowLinksToAnyHostAreFollowe
         return std::string(webkit_web_view_get_uri(v.controller())) == "https://otro.example.org/n";
     }));
     // An empty window.open() still opens nothing and leaves the page alone.
-    webkit_web_view_load_uri(v.controller(), portal("/formularios").c_str());
-    ASSERT_TRUE(esperarCarga(v.controller()));
+    ASSERT_TRUE(cargar(v.controller(), portal("/formularios")));
     EXPECT_EQ(js(v.controller(), "return window.open() === null"), true);
     runFor(300ms);
     EXPECT_EQ(webkit_web_view_get_uri(v.controller()), portal("/formularios"));

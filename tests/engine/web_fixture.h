@@ -108,6 +108,14 @@ protected:
         return nlohmann::json::parse(texto.get());
     }
 
+    // Waits until a new view's first load has finished and the view is quiet.
+    static bool esperarCarga(WebKitWebView* view) {
+        return runUntil([&] {
+            return !webkit_web_view_is_loading(view) &&
+                   webkit_web_view_get_estimated_load_progress(view) == 1.0;
+        });
+    }
+
     // Loads the address in the view and waits for that load to finish.
     static bool cargar(WebKitWebView* view, const std::string& url) {
         return loadAfter(view, [&] { webkit_web_view_load_uri(view, url.c_str()); });

@@ -114,8 +114,7 @@ protected:
     // Opens a page in a view and runs a script there.
     void enVista(WebKitWebView* view, const std::string& html, const std::string& script) {
         pagina("portal", "/exportar", html);
-        webkit_web_view_load_uri(view, portal("/exportar").c_str());
-        ASSERT_TRUE(esperarCarga(view));
+        ASSERT_TRUE(cargar(view, portal("/exportar")));
         js(view, script);
     }
 

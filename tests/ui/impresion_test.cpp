@@ -104,7 +104,8 @@ public:
 
     // Starts one more print without waiting for it, as the page's bridge does.
     void pedir(std::string mensaje) {
-        detach(imprimir(std::move(mensaje), PrintTarget{_view, _notices, scope, _vista->alive()}));
+        detach(imprimir(GCharPtr(g_strdup(mensaje.c_str())),
+                        PrintTarget{_view, _notices, scope, _vista->alive()}));
     }
 
     ProviderScope scope;
