@@ -26,7 +26,9 @@ void enfocarCapaSuperior(Gtk::Overlay& capas) {
     for (auto* w = capas.get_parent(); w; w = w->get_parent())
         if (!w->get_can_focus())
             return;
-    if (!superior)
+    // Not in a window yet: the window gives the focus to the first widget that takes it, which is
+    // in the top layer now.
+    if (!superior || !capas.get_root())
         return;
     auto* foco = static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(superior->gobj()), claveFoco));
     if (foco && GTK_IS_OVERLAY(foco))

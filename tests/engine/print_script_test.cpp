@@ -61,12 +61,17 @@ protected:
             webkit_network_session_allow_tls_certificate_for_host(session.get(),
                                                                   devTrustedCertificate(), host);
         auto contents = adopt(webkit_user_content_manager_new());
+        // The bridge as the app installs it: its half in the app's own world posts the messages.
+        CPtr<WebKitUserScript, webkit_user_script_unref> aislado(webkit_user_script_new_for_world(
+            std::string(scripts::bridge_aislado).c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, "quelvaris", nullptr, nullptr));
+        webkit_user_content_manager_add_script(contents.get(), aislado.get());
         agregarScript(contents.get(), std::string(scripts::bridge).c_str(),
                       WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
         agregarScript(contents.get(), std::string(scripts::script_impresion_in_app).c_str(),
                       frames);
         webkit_user_content_manager_register_script_message_handler_with_reply(
-            contents.get(), "quelvaris", nullptr);
+            contents.get(), "quelvaris", "quelvaris");
         _onMessage = connectSignal<gboolean(WebKitUserContentManager*, JSCValue*,
                                             WebKitScriptMessageReply*)>(
             contents.get(), "script-message-with-reply-received::quelvaris",
