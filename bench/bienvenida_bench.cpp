@@ -83,7 +83,8 @@ int main(int argc, char** argv) {
             // Until the frame clock has moved on by the entrance's length: however slow the
             // machine, the run covers the whole entrance.
             const gint64 duracion = std::chrono::microseconds(duracionEntrada).count();
-            if (!runUntil([&] { return primero && ultimo - *primero >= duracion; }, std::chrono::seconds(60)))
+            if (!runUntil([&] { return primero && ultimo - *primero >= duracion; },
+                          std::chrono::seconds(60)))
                 g_error("the entrance did not run");
             const int n = cuadros;
             std::printf("| %d | %d | %.2f | %.2f |\n", r, n,

@@ -132,35 +132,13 @@ void borrarInstaladoresAnteriores(const std::filesystem::path& keep) {
     }
 }
 
-// Writes a block and adds it to the digest on a worker thread: a disk that holds writers back, or
-// the hashing itself, must not hold up the window. Errors come back as the writer threw them.
-Task<> guardarBloque(OutputFile& file, Sha256& digest, GBytes* block) {
-    struct Trabajo {
-        OutputFile& file;
-        Sha256& digest;
-        GBytes* block;
-        std::exception_ptr fallo;
-    } trabajo{file, digest, block, nullptr};
-    auto result = co_await gioCall([&](GAsyncReadyCallback cb, gpointer data) {
-        GTask* task = g_task_new(nullptr, nullptr, cb, data);
-        g_task_set_task_data(task, &trabajo, nullptr);
-        g_task_run_in_thread(task, [](GTask* t, gpointer, gpointer d, GCancellable*) {
-            auto* w = static_cast<Trabajo*>(d);
-            gsize size = 0;
-            const auto* bytes = static_cast<const char*>(g_bytes_get_data(w->block, &size));
-            try {
-                w->file.append(bytes, size);
-                w->digest.update(bytes, size);
-            } catch (...) {
-                w->fallo = std::current_exception();
-            }
-            g_task_return_boolean(t, TRUE);
-        });
-        g_object_unref(task);
-    });
-    g_task_propagate_boolean(G_TASK(result.get()), nullptr);
-    if (trabajo.fallo)
-        std::rethrow_exception(trabajo.fallo);
+// Writes a block and adds it to the digest as it arrives, so the file is never read again to be
+// verified.
+void guardarBloque(OutputFile& file, Sha256& digest, GBytes* block) {
+    gsize size = 0;
+    const auto* bytes = static_cast<const char*>(g_bytes_get_data(block, &size));
+    file.append(bytes, size);
+    digest.update(bytes, size);
 }
 
 } // namespace
@@ -283,8 +261,7 @@ Task<std::string> UpdateService::descargar(UpdateInfo info,
             const gsize size = g_bytes_get_size(block.get());
             if (size == 0)
                 break;
-            auto saving = guardarBloque(file, digest, block.get());
-            co_await saving;
+            guardarBloque(file, digest, block.get());
             received += static_cast<std::int64_t>(size);
             std::optional<double> progress;
             if (total && *total > 0)

@@ -9,8 +9,8 @@
 #include "core/platform.h"
 #include "plugins/preferences_store.h"
 #include "providers/traducciones_provider.h"
-#include "support/main_loop.h"
 #include "support/frames.h"
+#include "support/main_loop.h"
 #include "support/render.h"
 #include "support/widget_tree.h"
 #include "widgets/transformado.h"
@@ -178,7 +178,8 @@ TEST_F(WelcomeOverlayTest, ChoosingEnglishSwitchesTextsSelectionAndStoredLanguag
     counting.disconnect();
 }
 
-TEST_F(WelcomeOverlayTest, DISABLED_LanguageNamesTakeTheAccentWhenSelectedAndTheSecondaryColourOtherwise) {
+TEST_F(WelcomeOverlayTest,
+       DISABLED_LanguageNamesTakeTheAccentWhenSelectedAndTheSecondaryColourOtherwise) {
     auto& overlay = show();
     ASSERT_TRUE(waitForClock(overlay, duracionEntrada)) << "the entrance has run";
     auto& selected = *button(overlay, "Español").get_child();
