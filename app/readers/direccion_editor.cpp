@@ -165,7 +165,8 @@ std::optional<InicioEditor> leerInicioEditor(const std::string& url, const Hosts
     UriPtr leido(destino ? g_uri_parse(destino.get(), flags, nullptr) : nullptr);
     if (!leido || esInicio(leido.get(), editor) || !ventanaAdmitida(destino.get(), hosts))
         destino = resolver("/");
-    if (!destino)
+    // Nor is an address whose own root no window may open (another scheme) a sign-in address.
+    if (!destino || !ventanaAdmitida(destino.get(), hosts))
         return std::nullopt;
     return InicioEditor{std::move(editor), std::move(token), destino.get()};
 }
