@@ -14,6 +14,7 @@
 #include "screens/historial.h"
 #include "screens/impresion.h"
 #include "screens/medios.h"
+#include "screens/salida_tab.h"
 #include "screens/menu_contextual.h"
 #include "screens/notificaciones.h"
 #include "screens/scripts.h"
@@ -103,6 +104,7 @@ MacOSWebview::MacOSWebview(ProviderScope& scope, const std::string& url, OnVenta
     auto* vista = Glib::wrap(GTK_WIDGET(_controller.get()));
     vista->set_expand(true);
     set_child(*vista);
+    instalarSalidaConTab(*this, _controller.get());
     setFocoDeCapa(*this, *vista);
 
     _progreso.set_size_request(32, 32);
@@ -134,8 +136,11 @@ MacOSWebview::MacOSWebview(ProviderScope& scope, const std::string& url, OnVenta
     _politica =
         connectSignal<gboolean(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType)>(
             _controller.get(), "decide-policy",
-            [](WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType tipo) {
-                return gboolean(Descargas::decidirRespuesta(decision, tipo));
+            [](WebKitWebView* v, WebKitPolicyDecision* decision, WebKitPolicyDecisionType tipo) {
+                // Media the engine thinks it cannot show still plays; anything else it cannot
+                // show is saved.
+                return gboolean(reproducirMedio(v, decision, tipo) ||
+                                Descargas::decidirRespuesta(decision, tipo));
             });
 
     _permisos.emplace(_controller.get(), _scope);
@@ -145,7 +150,6 @@ MacOSWebview::MacOSWebview(ProviderScope& scope, const std::string& url, OnVenta
     instalarHistorial(*this, _controller.get());
 
     _ventanasNuevas = seguirVentanasNuevas(_controller.get(), _onVentana);
-    _medios = reproducirMedios(_controller.get());
     _recuperacion.emplace(_controller.get(), [this] {
         _mostrarError(webkit_web_view_get_uri(_controller.get()), false);
     });

@@ -73,7 +73,6 @@ private:
     SignalConnection _menu;
     Buscador* _buscador = nullptr;
     SignalConnection _ventanasNuevas;
-    SignalConnection _medios;
     std::optional<Recuperacion> _recuperacion;
     Lifetime _lifetime;
 };

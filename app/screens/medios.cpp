@@ -21,27 +21,24 @@ std::string paginaMedio(const char* url) {
 
 } // namespace
 
-SignalConnection reproducirMedios(WebKitWebView* vista) {
-    return connectSignal<gboolean(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType)>(
-        vista, "decide-policy",
-        [](WebKitWebView* v, WebKitPolicyDecision* decision, WebKitPolicyDecisionType tipo) {
-            if (tipo != WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
-                return gboolean(FALSE);
-            auto* respuesta = WEBKIT_RESPONSE_POLICY_DECISION(decision);
-            auto* response = webkit_response_policy_decision_get_response(respuesta);
-            const char* mime = webkit_uri_response_get_mime_type(response);
-            std::string_view tipoMime = mime ? mime : "";
-            if (!webkit_response_policy_decision_is_main_frame_main_resource(respuesta) ||
-                !(tipoMime.starts_with("audio/") || tipoMime.starts_with("video/")))
-                return gboolean(FALSE);
-            // The page's media element fetches the address itself; this load stops here, which
-            // the view does not count as a failure.
-            auto pagina = paginaMedio(webkit_uri_response_get_uri(response));
-            webkit_policy_decision_ignore(decision);
-            webkit_web_view_load_alternate_html(v, pagina.c_str(),
-                                                webkit_uri_response_get_uri(response), nullptr);
-            return gboolean(TRUE);
-        });
+bool reproducirMedio(WebKitWebView* vista, WebKitPolicyDecision* decision,
+                     WebKitPolicyDecisionType tipo) {
+    if (tipo != WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
+        return false;
+    auto* respuesta = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+    auto* response = webkit_response_policy_decision_get_response(respuesta);
+    const char* mime = webkit_uri_response_get_mime_type(response);
+    std::string_view tipoMime = mime ? mime : "";
+    if (!webkit_response_policy_decision_is_main_frame_main_resource(respuesta) ||
+        !(tipoMime.starts_with("audio/") || tipoMime.starts_with("video/")))
+        return false;
+    // The page's media element fetches the address itself; this load stops here, which the view
+    // does not count as a failure.
+    auto pagina = paginaMedio(webkit_uri_response_get_uri(response));
+    webkit_policy_decision_ignore(decision);
+    webkit_web_view_load_alternate_html(vista, pagina.c_str(),
+                                        webkit_uri_response_get_uri(response), nullptr);
+    return true;
 }
 
 } // namespace quelvaris

@@ -88,7 +88,7 @@ TEST_F(FallosTest, OnlyANetworkFailureShowsTheOfflinePageAndOthersSaySomethingWe
     }
 }
 
-TEST_F(FallosTest, DISABLED_AudioAddressPlaysInTheViewInsteadOfAnErrorPage) {
+TEST_F(FallosTest, AudioAddressPlaysInTheViewInsteadOfAnErrorPage) {
     server.serve("/grabacion.wav", wav(), "audio/wav");
     auto& v = vista("https://portal." + hosts().domain + ":" + std::to_string(server.port()) +
                     "/grabacion.wav");

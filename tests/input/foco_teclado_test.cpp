@@ -69,7 +69,7 @@ protected:
     DesktopWebviewScreen* _pantalla = nullptr;
 };
 
-TEST_F(FocoTecladoTest, DISABLED_TheSecondaryWindowTakesTheKeysAndGivesThemBackToThePortal) {
+TEST_F(FocoTecladoTest, TheSecondaryWindowTakesTheKeysAndGivesThemBackToThePortal) {
     idioma = "en";
     auto& p = pantalla();
     ASSERT_TRUE(runUntil([&] { return p.portal() && !p.portal()->cargando(); }));
@@ -144,34 +144,56 @@ TEST_F(FocoTecladoTest, TheWelcomeHoldsTheFocusAndIsUsableByKeyboardAlone) {
 
 TEST_F(FocoTecladoTest, TheUpdateDialogOverThePortalTakesTheKeysAndGivesThemBack) {
     registry.packageInfo = std::make_unique<BuildPackageInfo>("1.0", "1");
-    nlohmann::json manifiesto = {
-        {"version", "2.0"},
-        {"build", 2},
-        {"platforms",
-         {{"linux", {{"url", portal("/setup.deb")}, {"sha256", std::string(64, 'a')}}}}}};
-    pagina("portal", "/downloads/latest.json", manifiesto.dump());
-    auto& p = pantalla();
-    Gtk::Widget* dialogo = nullptr;
-    ASSERT_TRUE(runUntil([&] {
-        for (auto* w = p.get_first_child(); w; w = w->get_next_sibling())
-            if (w->has_css_class("update-barrier"))
-                dialogo = w;
-        return dialogo != nullptr && p.portal() && !p.portal()->cargando();
-    }));
-    auto* principal = dynamic_cast<Gtk::Button*>(foco());
-    ASSERT_TRUE(principal);
-    EXPECT_EQ(principal->get_label(), "Descargar e instalar");
+    for (bool obligatoria : {true, false}) {
+        SCOPED_TRACE(obligatoria ? "obligatoria" : "opcional");
+        nlohmann::json manifiesto = {
+            {"version", "2.0"},
+            {"build", 2},
+            {"mandatory", obligatoria},
+            {"platforms",
+             {{"linux", {{"url", portal("/setup.deb")}, {"sha256", std::string(64, 'a')}}}}}};
+        pagina("portal", "/downloads/latest.json", manifiesto.dump());
+        auto& p = pantalla();
+        Gtk::Widget* dialogo = nullptr;
+        ASSERT_TRUE(runUntil([&] {
+            for (auto* w = p.get_first_child(); w; w = w->get_next_sibling())
+                if (w->has_css_class("update-barrier"))
+                    dialogo = w;
+            return dialogo != nullptr && p.portal() && !p.portal()->cargando();
+        }));
+        auto* principal = dynamic_cast<Gtk::Button*>(foco());
+        ASSERT_TRUE(principal);
+        EXPECT_EQ(principal->get_label(), "Descargar e instalar");
 
-    escribir(window, "abc");
-    teclas(window, "Tab");
-    ASSERT_TRUE(runUntil([&] { return foco() != principal; }));
-    EXPECT_TRUE(dentro(dialogo));
-    EXPECT_EQ(campo(p.portal()), "");
+        // Tab goes round the dialog's notes (scrollable by keyboard) and buttons, and never
+        // reaches the page below.
+        escribir(window, "abc");
+        std::vector<std::string> recorrido;
+        for (int i = 0; i < 3; ++i) {
+            teclas(window, "Tab");
+            auto* b = dynamic_cast<Gtk::Button*>(foco());
+            recorrido.push_back(!dentro(dialogo) ? "?"
+                                : b              ? std::string(b->get_label())
+                                : dynamic_cast<Gtk::ScrolledWindow*>(foco()) ? "notas"
+                                                                             : "?");
+        }
+        const std::vector<std::string> esperado =
+            obligatoria ? std::vector<std::string>{"notas", "Descargar e instalar", "notas"}
+                        : std::vector<std::string>{"notas", "Omitir esta versión", "Ahora no"};
+        EXPECT_EQ(recorrido, esperado);
+        EXPECT_EQ(campo(p.portal()), "");
+        EXPECT_EQ(vistas(p.portal()), nlohmann::json::array());
+        if (obligatoria) {
+            window.unset_child();
+            continue;
+        }
 
-    teclas(window, "Escape");
-    ASSERT_TRUE(runUntil([&] { return enfoca(p.portal()); }));
-    escribir(window, "x");
-    EXPECT_TRUE(runUntil([&] { return campo(p.portal()) == "x"; }));
+        // "Not now" by keyboard; the page has the keys again.
+        teclas(window, "space");
+        ASSERT_TRUE(runUntil([&] { return enfoca(p.portal()); }));
+        escribir(window, "x");
+        EXPECT_TRUE(runUntil([&] { return campo(p.portal()) == "x"; }));
+    }
 }
 
 } // namespace

@@ -1,11 +1,41 @@
 #include "support/https_server.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <cstdlib>
 #include <stdexcept>
 
 #include "core/errors.h"
 #include "core/hosts.h"
 
 namespace quelvaris::testing {
+
+namespace {
+
+// A connection that a client opened and never used leaves the server's TLS handshake waiting in a
+// worker thread, and libsoup closes each connection synchronously: shutting the accepted sockets
+// down first ends any such wait.
+void cortarConexiones(unsigned port) {
+    GDir* fds = g_dir_open("/proc/self/fd", 0, nullptr);
+    if (!fds)
+        return;
+    while (const char* nombre = g_dir_read_name(fds)) {
+        const int fd = std::atoi(nombre);
+        sockaddr_in local{};
+        socklen_t size = sizeof local;
+        int escucha = 1;
+        socklen_t sizeEscucha = sizeof escucha;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &size) == 0 &&
+            local.sin_family == AF_INET && ntohs(local.sin_port) == port &&
+            getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &escucha, &sizeEscucha) == 0 && !escucha)
+            shutdown(fd, SHUT_RDWR);
+    }
+    g_dir_close(fds);
+}
+
+} // namespace
 
 HttpsServer::HttpsServer(bool tls) : _tls(tls) {
     GError* error = nullptr;
@@ -27,6 +57,7 @@ HttpsServer::HttpsServer(bool tls) : _tls(tls) {
 }
 
 HttpsServer::~HttpsServer() {
+    cortarConexiones(_port);
     soup_server_disconnect(_server.get());
 }
 

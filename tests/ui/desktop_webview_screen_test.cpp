@@ -97,7 +97,7 @@ TEST_F(DesktopWebviewScreenTest, WindowRequestsOpenKeepReplaceAndCloseTheSeconda
     EXPECT_EQ(cargasDelPortal(), 2u);
 }
 
-TEST_F(DesktopWebviewScreenTest, DISABLED_UnreadableWelcomeStateShowsThePortalAndSaysSoOnce) {
+TEST_F(DesktopWebviewScreenTest, UnreadableWelcomeStateShowsThePortalAndSaysSoOnce) {
     pagina("portal", "/es/login", "<!doctype html><title>portal</title><p>portal</p>");
     const auto archivo = JsonPreferencesStore::defaultPath();
     std::filesystem::create_directories(archivo.parent_path());

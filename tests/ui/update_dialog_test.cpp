@@ -15,7 +15,6 @@
 #include "support/main_loop.h"
 #include "support/platform_fakes.h"
 #include "support/render.h"
-#include "support/teclado.h"
 #include "support/widget_tree.h"
 #include "widgets/update_dialog.h"
 
@@ -246,44 +245,6 @@ TEST_F(UpdateDialogTest, OfferSpeaksTheCurrentLanguage) {
             }
             return b != nullptr;
         });
-    }
-}
-
-TEST_F(UpdateDialogTest, DISABLED_KeysStayInTheDialogAndGoBackWhenItCloses) {
-    for (bool mandatory : {true, false}) {
-        SCOPED_TRACE(mandatory ? "obligatoria" : "opcional");
-        makeWindow();
-        auto* campo = Gtk::make_managed<Gtk::Entry>();
-        capas->set_child(*campo);
-        ASSERT_TRUE(runUntil([&] { return window->get_focus() == campo; }));
-        open(offer(mandatory));
-        auto enfocado = [&] {
-            auto* b = dynamic_cast<Gtk::Button*>(window->get_focus());
-            return b ? std::string(b->get_label()) : std::string("?");
-        };
-        EXPECT_EQ(enfocado(), "Descargar e instalar");
-
-        // Tab goes round the dialog's buttons and never reaches the field below.
-        escribir(*window, "abc");
-        const std::vector<std::string> esperado =
-            mandatory ? std::vector<std::string>(3, "Descargar e instalar")
-                      : std::vector<std::string>{"Omitir esta versión", "Ahora no",
-                                                 "Descargar e instalar"};
-        std::vector<std::string> recorrido;
-        for (int i = 0; i < 3; ++i) {
-            teclas(*window, "Tab");
-            ASSERT_TRUE(runUntil([&] { return enfocado() == esperado[i]; }));
-            recorrido.push_back(enfocado());
-        }
-        EXPECT_EQ(recorrido, esperado);
-        EXPECT_EQ(campo->get_text(), "");
-        if (mandatory)
-            continue;
-        teclas(*window, "shift+Tab space");
-        ASSERT_TRUE(runUntil([&] { return dialog() == nullptr; }));
-        EXPECT_EQ(window->get_focus(), campo);
-        escribir(*window, "x");
-        EXPECT_TRUE(runUntil([&] { return campo->get_text() == "x"; }));
     }
 }
 

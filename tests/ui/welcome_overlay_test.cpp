@@ -41,7 +41,8 @@ std::vector<Glib::ustring> texts(Gtk::Widget& root) {
     return out;
 }
 
-// The colour of a label's text: its most frequent fully opaque pixel, drawn on nothing.
+// The colour of a label's text, drawn on nothing: its most covered pixels, taken back from the
+// renderer's premultiplied form. Thin regular text may cover no pixel fully.
 std::uint32_t textColour(Gtk::Widget& label) {
     auto shot = render(label);
     if (!shot)
@@ -50,12 +51,33 @@ std::uint32_t textColour(Gtk::Widget& label) {
     std::vector<std::uint32_t> argb(static_cast<size_t>(width) * height);
     gdk_texture_download(shot.get(), reinterpret_cast<guchar*>(argb.data()),
                          static_cast<gsize>(width) * 4);
-    std::map<std::uint32_t, int> opaque;
+    std::uint32_t alpha = 0;
     for (auto p : argb)
-        if (p >> 24 == 0xFF)
-            ++opaque[p];
-    auto most = std::ranges::max_element(opaque, {}, [](auto& e) { return e.second; });
-    return most == opaque.end() ? 0 : most->first;
+        alpha = std::max(alpha, p >> 24);
+    if (alpha < 0x80)
+        return 0;
+    std::map<std::uint32_t, int> covered;
+    for (auto p : argb) {
+        if (p >> 24 != alpha)
+            continue;
+        std::uint32_t colour = 0xFF000000;
+        for (int shift : {16, 8, 0})
+            colour |= std::min(0xFFu, (((p >> shift) & 0xFF) * 255 + alpha / 2) / alpha) << shift;
+        ++covered[colour];
+    }
+    return std::ranges::max_element(covered, {}, [](auto& e) { return e.second; })->first;
+}
+
+// Colours within the rounding of the premultiplied form.
+::testing::AssertionResult parecido(std::uint32_t visto, std::uint32_t esperado) {
+    for (int shift : {24, 16, 8, 0}) {
+        int a = (visto >> shift) & 0xFF, b = (esperado >> shift) & 0xFF;
+        if (std::abs(a - b) > 2)
+            return ::testing::AssertionFailure()
+                   << GCharPtr(g_strdup_printf("seen #%08X, expected #%08X", visto, esperado))
+                          .get();
+    }
+    return ::testing::AssertionSuccess();
 }
 
 class WelcomeOverlayTest : public ::testing::Test {
@@ -178,8 +200,7 @@ TEST_F(WelcomeOverlayTest, ChoosingEnglishSwitchesTextsSelectionAndStoredLanguag
     counting.disconnect();
 }
 
-TEST_F(WelcomeOverlayTest,
-       DISABLED_LanguageNamesTakeTheAccentWhenSelectedAndTheSecondaryColourOtherwise) {
+TEST_F(WelcomeOverlayTest, LanguageNamesTakeTheAccentWhenSelectedAndTheSecondaryColourOtherwise) {
     auto& overlay = show();
     ASSERT_TRUE(waitForClock(overlay, duracionEntrada)) << "the entrance has run";
     auto& selected = *button(overlay, "Español").get_child();
@@ -193,9 +214,9 @@ TEST_F(WelcomeOverlayTest,
         adw_style_manager_set_color_scheme(adw_style_manager_get_default(),
                                            dark ? ADW_COLOR_SCHEME_FORCE_DARK
                                                 : ADW_COLOR_SCHEME_FORCE_LIGHT);
-        runUntil([&] { return textColour(unselected) == secondary; });
-        EXPECT_EQ(textColour(unselected), secondary);
-        EXPECT_EQ(textColour(selected), 0xFF2563EBu);
+        runUntil([&] { return parecido(textColour(unselected), secondary); });
+        EXPECT_TRUE(parecido(textColour(unselected), secondary));
+        EXPECT_TRUE(parecido(textColour(selected), 0xFF2563EB));
         savePng(overlay, dark ? "welcome_languages_dark" : "welcome_languages_light");
     }
 }
