@@ -5,6 +5,9 @@
 // result or exception to whoever awaits it. It may be dropped un-awaited (fire and forget): the
 // coroutine still runs to its end and frees itself. Everything resumes on the thread that owns the
 // default main context; there are no worker threads.
+//
+// GCC 12 destroys a lambda written inside a co_await expression twice (its other temporaries
+// once): a lambda that captures anything with a destructor is named before the co_await.
 
 #include <chrono>
 #include <coroutine>

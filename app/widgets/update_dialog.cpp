@@ -301,12 +301,13 @@ Task<> UpdateDialog::_descargarEInstalar() {
     _error.reset();
     build();
     try {
-        auto file = co_await service->descargar(_info, [this, alive](std::optional<double> p) {
+        auto alAvanzar = [this, alive](std::optional<double> p) {
             if (!alive)
                 return;
             _progreso = p;
             build();
-        });
+        };
+        auto file = co_await service->descargar(_info, alAvanzar);
         bool started = co_await service->instalar(file);
         if (!alive)
             co_return;

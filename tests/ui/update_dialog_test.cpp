@@ -367,7 +367,7 @@ TEST_F(UpdateDialogTest, DownloadShowsProgressThenHandsOverAndQuitsOneSecondLate
     EXPECT_GE(std::chrono::steady_clock::now() - closedAt, 900ms);
 }
 
-TEST_F(UpdateDialogTest, DISABLED_FailedDownloadShowsWhyAndRetryStartsAfresh) {
+TEST_F(UpdateDialogTest, FailedDownloadShowsWhyAndRetryStartsAfresh) {
     installer = [](SoupServerMessage* msg) { soup_server_message_set_status(msg, 404, nullptr); };
     auto m = offer();
     m["platforms"]["linux"].erase("size");

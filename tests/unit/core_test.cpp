@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -100,6 +101,20 @@ TEST(Task, TemporariesOfAnAwaitedExpressionAreDestroyedOnceWhenItThrows) {
         co_return caught;
     };
     EXPECT_EQ(runTask(body()), 2);
+    EXPECT_EQ(Counted::live, 0);
+}
+
+TEST(Task, ANamedCallbackOfAnAwaitedCallIsDestroyedOnce) {
+    auto awaited = [](std::function<std::size_t()> f) -> Task<std::size_t> {
+        co_await sleep_for{1ms};
+        co_return f();
+    };
+    auto body = [&]() -> Task<std::size_t> {
+        Counted counted(std::string(64, 'c'));
+        auto callback = [counted] { return counted.text.size(); };
+        co_return co_await awaited(callback);
+    };
+    EXPECT_EQ(runTask(body()), 64u);
     EXPECT_EQ(Counted::live, 0);
 }
 
