@@ -97,7 +97,13 @@ TEST_F(TecladoRatonTest, ThePermissionDialogTakesTheKeysAndGivesThemBackToThePag
         if (!runUntil([] { return !dialogos().empty(); }))
             return nullptr;
         auto* dialogo = GTK_WINDOW(dialogos().front());
-        EXPECT_TRUE(runUntil([&] { return gtk_window_is_active(dialogo); }));
+        // Other tests' windows on the shared display may take the focus later: it counts that
+        // the dialog had it once shown.
+        bool activo = gtk_window_is_active(dialogo);
+        auto cambio = connectSignal<void(GtkWindow*, GParamSpec*)>(
+            dialogo, "notify::is-active",
+            [&](GtkWindow* w, GParamSpec*) { activo |= bool(gtk_window_is_active(w)); });
+        EXPECT_TRUE(runUntil([&] { return activo; }));
         EXPECT_TRUE(GTK_IS_BUTTON(gtk_window_get_focus(dialogo)));
         return dialogo;
     };

@@ -63,10 +63,11 @@ void escribir(Gtk::Window& ventana, const std::string& texto) {
 }
 
 void clic(Gtk::Window& ventana, int x, int y, int boton) {
-    // The server takes the move before the click; waiting for the move (--sync) would stall for
-    // a pointer that is already there.
-    xdotool(ventana, {"mousemove", "--window", xid(ventana), std::to_string(x), std::to_string(y),
-                      "click", std::to_string(boton)});
+    // A click goes to the window on top at that point, which may be another test's: raised first.
+    // The server takes the move before the click; waiting for the move (--sync) would stall for a
+    // pointer that is already there.
+    xdotool(ventana, {"windowraise", xid(ventana), "mousemove", "--window", xid(ventana),
+                      std::to_string(x), std::to_string(y), "click", std::to_string(boton)});
 }
 
 } // namespace quelvaris::testing
