@@ -3,7 +3,6 @@
 #include "core/hosts.h"
 #include "providers/traducciones_provider.h"
 #include "readers/admision.h"
-#include "screens/notificaciones.h"
 #include "screens/ortografia.h"
 #include "screens/pre_autenticacion.h"
 #include "screens/ventana_emergente.h"
@@ -140,8 +139,6 @@ Task<> DesktopWebviewScreen::_arranque() {
         g_warning("Welcome state not read: %s", e.what());
         leido = false;
     }
-    // Before the first page's web process starts, which takes the remembered answers.
-    co_await cargarPermisosNotificacion();
     if (!alive)
         co_return;
     _bienvenidaPendiente = pendiente;

@@ -1,7 +1,7 @@
 #include "screens/notificaciones.h"
 
-#include <array>
 #include <map>
+#include <optional>
 
 #include <gtk/gtk.h>
 
@@ -9,6 +9,7 @@
 #include "core/hosts.h"
 #include "core/permisos_web.h"
 #include "core/platform.h"
+#include "core/task.h"
 #include "quelvaris/config.h"
 
 namespace quelvaris {
@@ -40,12 +41,6 @@ std::map<std::string, std::unique_ptr<Mostrada>>& mostradas() {
 Task<> olvidarLuego(std::string id) {
     co_await sleep_for(std::chrono::milliseconds(0));
     mostradas().erase(id);
-}
-
-// The remembered answers by host, for the web processes still to start.
-std::map<std::string, bool>& respuestas() {
-    static std::map<std::string, bool> r;
-    return r;
 }
 
 std::function<void(const NotificacionEscritorio&)>& envio() {
@@ -108,12 +103,32 @@ bool mostrar(WebKitWebView* vista, WebKitNotification* n) {
     return true;
 }
 
+// The stored answer, if the store can give it at once. The start-up has read the preferences
+// before the first view is made, so they are in memory by the time a web process starts; a store
+// still reading its file gives none, and the page then gets the stored answer when it asks.
+std::optional<bool> recordado(const std::string& host) {
+    auto leyendo = plugins().preferences->getBool(clavePermiso(host, Permiso::notificaciones));
+    if (!leyendo.done())
+        return std::nullopt;
+    try {
+        return leyendo.result();
+    } catch (const std::exception& e) {
+        g_warning("Notification permission not read: %s", e.what());
+        return std::nullopt;
+    }
+}
+
+// The engine asks while it starts a web process, and takes only an answer given before returning.
 void inicializar(WebKitWebContext* contexto) {
     GList* si = nullptr;
     GList* no = nullptr;
-    for (auto& [host, concedido] : respuestas()) {
-        auto* origen = webkit_security_origin_new_for_uri(("https://" + host).c_str());
-        (concedido ? si : no) = g_list_prepend(concedido ? si : no, origen);
+    for (const auto& propio : {hosts().portal, hosts().editor}) {
+        auto host = hostPropio("https://" + propio);
+        auto concedido = host ? recordado(*host) : std::nullopt;
+        if (!concedido)
+            continue;
+        auto* origen = webkit_security_origin_new_for_uri(("https://" + *host).c_str());
+        (*concedido ? si : no) = g_list_prepend(*concedido ? si : no, origen);
     }
     webkit_web_context_initialize_notification_permissions(contexto, si, no);
     g_list_free_full(si, reinterpret_cast<GDestroyNotify>(webkit_security_origin_unref));
@@ -123,36 +138,14 @@ void inicializar(WebKitWebContext* contexto) {
 } // namespace
 
 SignalConnection mostrarNotificaciones(WebKitWebView* vista) {
-    return connectSignal<gboolean(WebKitWebView*, WebKitNotification*)>(
-        vista, "show-notification",
-        [](WebKitWebView* v, WebKitNotification* n) { return gboolean(mostrar(v, n)); });
-}
-
-Task<> cargarPermisosNotificacion() {
     static SignalConnection inicio;
     if (!inicio.connected())
         inicio = connectSignal<void(WebKitWebContext*)>(
-            webkit_web_context_get_default(), "initialize-notification-permissions",
+            webkit_web_view_get_context(vista), "initialize-notification-permissions",
             [](WebKitWebContext* c) { inicializar(c); });
-    const std::array<std::string, 2> propios = {hosts().portal, hosts().editor};
-    for (const auto& propio : propios) {
-        auto host = hostPropio("https://" + propio);
-        if (!host)
-            continue;
-        try {
-            auto r = co_await plugins().preferences->getBool(
-                clavePermiso(*host, Permiso::notificaciones));
-            if (r)
-                respuestas()[*host] = *r;
-        } catch (const std::exception& e) {
-            // Without it the page asks again, and the remembered answer is given then.
-            g_warning("Notification permission not read: %s", e.what());
-        }
-    }
-}
-
-void recordarPermisoNotificacion(const std::string& host, bool concedido) {
-    respuestas()[host] = concedido;
+    return connectSignal<gboolean(WebKitWebView*, WebKitNotification*)>(
+        vista, "show-notification",
+        [](WebKitWebView* v, WebKitNotification* n) { return gboolean(mostrar(v, n)); });
 }
 
 void setEnvioNotificaciones(std::function<void(const NotificacionEscritorio&)> f) {

@@ -5,7 +5,6 @@
 #include <webkit/webkit.h>
 
 #include "core/signal.h"
-#include "core/task.h"
 
 namespace quelvaris {
 
@@ -19,15 +18,10 @@ struct NotificacionEscritorio {
 };
 
 // Shows the page's web notifications of a view as desktop notifications of this application;
-// activating one brings the view's window to the front and tells the page it was clicked.
+// activating one brings the view's window to the front and tells the page it was clicked. Web
+// processes started from then on know the answers stored for the portal and the editor, so that
+// their pages read them in Notification.permission from the first script on.
 [[nodiscard]] SignalConnection mostrarNotificaciones(WebKitWebView* vista);
-
-// Reads the remembered notification answers of the portal and the editor, so that new web processes
-// start with them (the page's Notification.permission after a restart). Never fails.
-Task<> cargarPermisosNotificacion();
-
-// Takes an answer given now into the state that new web processes start with.
-void recordarPermisoNotificacion(const std::string& host, bool concedido);
 
 // Replaces the desktop with another receiver (tests); an empty function restores the desktop.
 void setEnvioNotificaciones(std::function<void(const NotificacionEscritorio&)> envio);

@@ -11,7 +11,6 @@
 #include "core/permisos_web.h"
 #include "core/platform.h"
 #include "providers/traducciones_provider.h"
-#include "screens/notificaciones.h"
 
 namespace quelvaris {
 
@@ -169,8 +168,6 @@ Task<> decidir(Ref<WebKitPermissionRequest> peticion, Ref<WebKitWebView> vista, 
     if (alive)
         gtk_widget_grab_focus(GTK_WIDGET(vista.get()));
     for (auto permiso : sinRespuesta) {
-        if (permiso == Permiso::notificaciones)
-            recordarPermisoNotificacion(host, concedido);
         try {
             co_await store.setBool(clavePermiso(host, permiso), concedido);
         } catch (const std::exception& e) {

@@ -11,15 +11,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class BuscadorTest : public WebFixture {
-protected:
-    MacOSWebview& vista(const std::string& url) {
-        auto* v = Gtk::make_managed<MacOSWebview>(scope, url);
-        mostrar(*v);
-        EXPECT_TRUE(esperarCarga(v->controller()));
-        return *v;
-    }
-};
+using BuscadorTest = WebFixture;
 
 TEST_F(BuscadorTest, FindsCountsSaysWhenNothingMatchesAndClosesBackToThePage) {
     idioma = "en";

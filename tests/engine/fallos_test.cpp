@@ -110,12 +110,13 @@ TEST_F(FallosTest, AnEndedWebProcessReloadsOnceThenShowsTheErrorPageWithRetry) {
         SCOPED_TRACE(conVentana ? "portal" : "ventana");
         peticiones.clear();
         auto& v = vista(portal("/p"), conVentana);
-        ASSERT_TRUE(esperarCarga(v.controller()));
+        LoadWatch cargas(v.controller());
+        ASSERT_TRUE(cargas.waitFinished());
         ASSERT_EQ(peticionesA("portal", "/p").size(), 1u);
 
         webkit_web_view_terminate_web_process(v.controller());
         ASSERT_TRUE(runUntil([&] { return peticionesA("portal", "/p").size() == 2; }));
-        ASSERT_TRUE(esperarCarga(v.controller()));
+        ASSERT_TRUE(cargas.waitFinished());
 
         webkit_web_view_terminate_web_process(v.controller());
         EXPECT_EQ(tituloDeError(v), "Algo ha salido mal");

@@ -6,7 +6,10 @@
 #include "core/permisos_web.h"
 #include "engine/dialogos.h"
 #include "engine/web_fixture.h"
+#include "main.h"
 #include "screens/macos_webview.h"
+#include "screens/notificaciones.h"
+#include "support/frames.h"
 #include "support/render.h"
 
 using namespace quelvaris;
@@ -35,6 +38,9 @@ function notificaciones(n) {
 class PermisosTest : public WebFixture {
 protected:
     PermisosTest() {
+        // A session kept on disk, as the app's: the engine denies notifications in an ephemeral
+        // one without asking.
+        setSesionWeb(adopt(webkit_network_session_new(nullptr, nullptr)));
         pagina("portal", "/p", paginaPermisos);
         pagina("docs", "/p", paginaPermisos);
         pagina("otro", "/p", paginaPermisos);
@@ -43,16 +49,12 @@ protected:
                                                               "otro.quelvaris.localhost");
     }
 
-    // Shown alone in the window, or added to a box that is.
-    MacOSWebview& vista(const std::string& url, Gtk::Box* caja = nullptr) {
-        auto* v = Gtk::make_managed<MacOSWebview>(scope, url);
-        v->set_expand(true);
+    MacOSWebview& vista(const std::string& url) {
+        auto& v = WebFixture::vista(url);
         // The engine's stand-in camera and microphone: the test machine has none.
         webkit_settings_set_enable_mock_capture_devices(
-            webkit_web_view_get_settings(v->controller()), TRUE);
-        caja ? caja->append(*v) : mostrar(*v);
-        EXPECT_TRUE(esperarCarga(v->controller()));
-        return *v;
+            webkit_web_view_get_settings(v.controller()), TRUE);
+        return v;
     }
 
     // Starts a request in the page; its outcome comes later under the name.
@@ -108,6 +110,8 @@ TEST_F(PermisosTest, ThePortalAsksOnceNamingItsHostAndTheAnswerIsRemembered) {
     EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(dialogo)), window.gobj());
     EXPECT_TRUE(gtk_window_get_modal(GTK_WINDOW(dialogo)));
     ASSERT_TRUE(runUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(dialogo)); }));
+    // Drawn once, so that it has its size.
+    ASSERT_TRUE(waitForFrames(*Glib::wrap(GTK_WIDGET(dialogo))));
     savePng(*Glib::wrap(GTK_WIDGET(dialogo)), "permiso_dialogo");
 
     responder(dialogo, "Bloquear");
@@ -166,7 +170,71 @@ TEST_F(PermisosTest, OtherOriginsAreDeniedWithoutAsking) {
                            server.hostPort("otro") + "/marco';");
     EXPECT_EQ(resultado(v, "marco"), nlohmann::json::parse(R"({"n": "denied", "u": 1})"));
     EXPECT_TRUE(dialogos().empty());
-    EXPECT_FALSE(guardado(server.hostPort("otro"), Permiso::notificaciones).has_value());
+    // Nothing was asked, so nothing is on its way to the file either.
+    EXPECT_FALSE(runTask(registry.preferences->getBool(
+                             clavePermiso(server.hostPort("otro"), Permiso::notificaciones)))
+                     .has_value());
+}
+
+TEST_F(PermisosTest, GrantedNotificationsBecomeDesktopNotificationsThatBringTheWindowBack) {
+    auto app = adopt(g_application_new("com.quelvaris.Desktop.Pruebas", G_APPLICATION_NON_UNIQUE));
+    ASSERT_TRUE(g_application_register(app.get(), nullptr, nullptr));
+    ASSERT_EQ(g_application_get_default(), app.get());
+    std::vector<NotificacionEscritorio> enviadas;
+    setEnvioNotificaciones([&](const NotificacionEscritorio& n) { enviadas.push_back(n); });
+
+    auto& v = vista(portal("/p"));
+    EXPECT_EQ(js(v.controller(), "return Notification.permission"), "default");
+    pedir(v, "notificaciones('n')");
+    auto* dialogo = esperarDialogo();
+    ASSERT_TRUE(dialogo);
+    EXPECT_EQ(std::string(adw_message_dialog_get_heading(dialogo)),
+              host + " quiere enviarte notificaciones.");
+    responder(dialogo, "Permitir");
+    EXPECT_EQ(resultado(v, "n"), "granted");
+    EXPECT_EQ(guardado(host, Permiso::notificaciones), true);
+
+    js(v.controller(),
+       "const n = new Notification('Junta de vecinos', {body: 'Mañana a las 19:00'});"
+       "n.onclick = () => r.clic = 'si';");
+    ASSERT_TRUE(runUntil([&] { return !enviadas.empty(); }));
+    ASSERT_EQ(enviadas.size(), 1u);
+    EXPECT_EQ(enviadas[0].titulo, "Junta de vecinos");
+    EXPECT_EQ(enviadas[0].cuerpo, "Mañana a las 19:00");
+    ASSERT_EQ(enviadas[0].accion.rfind("app.", 0), 0u);
+
+    // What the desktop does when the person activates it.
+    g_action_group_activate_action(G_ACTION_GROUP(app.get()), enviadas[0].accion.substr(4).c_str(),
+                                   g_variant_new_string(enviadas[0].id.c_str()));
+    EXPECT_EQ(resultado(v, "clic"), "si");
+
+    // Remembered: the next document reads the answer and asks without a dialog.
+    ASSERT_TRUE(loadAfter(v.controller(), [&] { webkit_web_view_reload(v.controller()); }));
+    EXPECT_EQ(js(v.controller(), "return Notification.permission"), "granted");
+    pedir(v, "notificaciones('otra')");
+    EXPECT_EQ(resultado(v, "otra"), "granted");
+    EXPECT_TRUE(dialogos().empty());
+    setEnvioNotificaciones({});
+}
+
+TEST_F(PermisosTest, RememberedNotificationAnswersHoldInTheNextRunsPages) {
+    runTask(registry.preferences->setBool(clavePermiso(host, Permiso::notificaciones), true));
+    runTask(registry.preferences->setBool(clavePermiso(hosts().editor, Permiso::notificaciones),
+                                          false));
+    // The next launch: a store that has yet to read the file, which the start-up reads first.
+    registry.preferences = std::make_unique<JsonPreferencesStore>();
+    runTask(idiomaInicial());
+
+    auto& v = vista(portal("/p"));
+    EXPECT_EQ(js(v.controller(), "return Notification.permission"), "granted");
+    pedir(v, "notificaciones('n')");
+    EXPECT_EQ(resultado(v, "n"), "granted");
+
+    auto& d = vista(docs("/p"));
+    pedir(d, "notificaciones('n')");
+    EXPECT_EQ(resultado(d, "n"), "denied");
+    EXPECT_EQ(js(d.controller(), "return Notification.permission"), "denied");
+    EXPECT_TRUE(dialogos().empty());
 }
 
 } // namespace

@@ -157,9 +157,8 @@ TEST_F(PuenteOrigenTest, ThePortalsOwnFramesAreServedIncludingInheritedOrigins) 
 
 TEST_F(PuenteOrigenTest, TheEditorsPagesPrintFromTheSecondaryWindow) {
     pagina("docs", "/doc/1", "<!doctype html><p>documento</p>");
-    auto* v = Gtk::make_managed<MacOSWebview>(scope, docs("/doc/1"));
-    mostrar(*v);
-    ASSERT_TRUE(esperarCarga(v->controller()));
+    // As the secondary window makes it: no window requests of its own.
+    auto* v = &WebFixture::vista(docs("/doc/1"));
     EXPECT_EQ(js(v->controller(), R"(
         await window.QuelvarisBridge.callHandler('quelvarisImprimir', '{"tipo":"pdf","datos":"JVBERi0xLjQK"}');
         return 'ok';)"),

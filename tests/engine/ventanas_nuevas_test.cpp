@@ -28,8 +28,9 @@ protected:
         if (conVentana)
             onVentana = [this](std::string u) { pedidas.push_back(u); };
         auto* v = Gtk::make_managed<MacOSWebview>(scope, url, onVentana);
+        LoadWatch carga(v->controller());
         mostrar(*v);
-        EXPECT_TRUE(esperarCarga(v->controller()));
+        EXPECT_TRUE(carga.waitFinished());
         return *v;
     }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the web view tests share: a loopback HTTPS server that logs every request, the hosts pointed
-// at it, an ephemeral web session, the real preferences store, a window to show widgets in, and a
-// way to run page script and read its result.
+// at it, an ephemeral web session, the real preferences store, a window to show widgets in, the
+// app's views loaded in it, and a way to run page script and read its result.
 
 #include <map>
 #include <mutex>
@@ -20,6 +20,7 @@
 #include "core/provider_scope.h"
 #include "plugins/preferences_store.h"
 #include "providers/traducciones_provider.h"
+#include "screens/macos_webview.h"
 #include "screens/web_session.h"
 #include "support/https_server.h"
 #include "support/main_loop.h"
@@ -108,12 +109,15 @@ protected:
         return nlohmann::json::parse(texto.get());
     }
 
-    // Waits until a new view's first load has finished and the view is quiet.
-    static bool esperarCarga(WebKitWebView* view) {
-        return runUntil([&] {
-            return !webkit_web_view_is_loading(view) &&
-                   webkit_web_view_get_estimated_load_progress(view) == 1.0;
-        });
+    // A view as the app makes them, shown alone in the window or added to a box that is; returns
+    // once its first load has finished.
+    MacOSWebview& vista(const std::string& url, Gtk::Box* caja = nullptr) {
+        auto* v = Gtk::make_managed<MacOSWebview>(scope, url);
+        LoadWatch carga(v->controller());
+        v->set_expand(true);
+        caja ? caja->append(*v) : mostrar(*v);
+        EXPECT_TRUE(carga.waitFinished());
+        return *v;
     }
 
     // Loads the address in the view and waits for that load to finish.

@@ -11,10 +11,14 @@ namespace quelvaris::testing {
 
 namespace {
 
+std::string xid(Gtk::Window& ventana) {
+    return std::to_string(
+        gdk_x11_surface_get_xid(gtk_native_get_surface(GTK_NATIVE(ventana.gobj()))));
+}
+
 // xdotool runs beside the main loop, which must keep turning to take the keys.
 void xdotool(Gtk::Window& ventana, std::vector<std::string> argv) {
-    auto xid = gdk_x11_surface_get_xid(gtk_native_get_surface(GTK_NATIVE(ventana.gobj())));
-    std::vector<std::string> todo = {"xdotool", "windowfocus", "--sync", std::to_string(xid)};
+    std::vector<std::string> todo = {"xdotool", "windowfocus", "--sync", xid(ventana)};
     todo.insert(todo.end(), argv.begin(), argv.end());
     std::vector<char*> args;
     for (auto& a : todo)
@@ -39,6 +43,10 @@ void xdotool(Gtk::Window& ventana, std::vector<std::string> argv) {
 
 } // namespace
 
+void enfocar(Gtk::Window& ventana) {
+    xdotool(ventana, {});
+}
+
 // The keys are with the X server once xdotool is done; callers wait for what they cause.
 void teclas(Gtk::Window& ventana, const std::string& secuencia) {
     std::vector<std::string> argv = {"key", "--delay", "60"};
@@ -52,6 +60,14 @@ void teclas(Gtk::Window& ventana, const std::string& secuencia) {
 
 void escribir(Gtk::Window& ventana, const std::string& texto) {
     xdotool(ventana, {"type", "--delay", "60", texto});
+}
+
+void clic(Gtk::Window& ventana, int x, int y, int boton) {
+    // A click goes to the window on top at that point, which may be another test's: raised first.
+    // The server takes the move before the click; waiting for the move (--sync) would stall for a
+    // pointer that is already there.
+    xdotool(ventana, {"windowraise", xid(ventana), "mousemove", "--window", xid(ventana),
+                      std::to_string(x), std::to_string(y), "click", std::to_string(boton)});
 }
 
 } // namespace quelvaris::testing

@@ -208,8 +208,8 @@ TEST_F(DescargasTest, TheSecondaryWindowsDownloadsAreSavedAndOpenedFromTheNotice
     js(p.portal()->controller(), "await window.QuelvarisBridge.callHandler('quelvarisVentana', " +
                                      nlohmann::json(portal("/ventana")).dump() + ")");
     ASSERT_TRUE(runUntil([&] { return p.ventana() != nullptr; }));
+    ASSERT_TRUE(runUntil([&] { return !p.ventana()->cuerpo().cargando(); }));
     auto* vista = p.ventana()->cuerpo().controller();
-    ASSERT_TRUE(esperarCarga(vista));
     js(vista, "exportar('acta.docx', 'acta', 'application/octet-stream')");
     ASSERT_TRUE(runUntil([&] { return hayAviso("Se ha descargado «acta.docx»"); }));
     EXPECT_EQ(leer(carpeta / "acta.docx"), "acta");
