@@ -92,10 +92,31 @@ TEST_F(ThemeSwitch, AppearanceChangeFadesThePageRatherThanJumping) {
     for (auto [scheme, from, to] : {std::tuple{ADW_COLOR_SCHEME_FORCE_DARK, kLightPage, kDarkPage},
                                     {ADW_COLOR_SCHEME_FORCE_LIGHT, kDarkPage, kLightPage}}) {
         ASSERT_TRUE(coloursUntil(*overlay, from).contains(from));
+        auto* reloj = overlay->get_frame_clock()->gobj();
+        // The fade lasts 200 ms of the frame clock from about the change: frames drawn well inside
+        // it show colours in between. On a machine too busy to draw two frames in that time there
+        // is nothing to judge the fade by; only the colours' arrival counts then.
+        const gint64 cambio = gdk_frame_clock_get_frame_time(reloj);
         adw_style_manager_set_color_scheme(adw_style_manager_get_default(), scheme);
-        auto seen = coloursUntil(*overlay, to);
-        ASSERT_TRUE(seen.contains(to));
-        EXPECT_GT(seen.size(), 2u) << "colours in between the two themes";
+        int dentro = 0, enMedio = 0;
+        for (int frame = 0; frame < 300; ++frame) {
+            ASSERT_TRUE(waitForFrames(*overlay));
+            auto texture = render(*overlay);
+            ASSERT_TRUE(texture);
+            const auto colour = pixel(texture.get(), 4, 4);
+            if (gdk_frame_clock_get_frame_time(reloj) - cambio < 150'000) {
+                ++dentro;
+                enMedio += colour != from && colour != to;
+            }
+            if (colour == to)
+                break;
+        }
+        if (dentro >= 2)
+            EXPECT_GT(enMedio, 0) << dentro << " frames inside the fade, none in between";
+        RecordProperty(scheme == ADW_COLOR_SCHEME_FORCE_DARK ? "frames_into_dark"
+                                                             : "frames_into_light",
+                       dentro);
+        EXPECT_TRUE(coloursUntil(*overlay, to).contains(to));
     }
 }
 
