@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Start-up and memory of the app against a bare WebKitGTK window and Chromium's app window, all on
-# the demo portal's start page, on a private X server and D-Bus session. Needs the development build
-# (bash scripts/build.sh) and Debian's chromium package. RUNS (default 10) runs per client.
+# Start-up and memory of the app (as it chooses its renderer, and forced onto GL as on a machine with
+# a GPU) against a bare WebKitGTK window and Chromium's app window, all on the demo portal's start
+# page, on a private X server and D-Bus session. Needs the development build (bash scripts/build.sh)
+# and Debian's chromium package. RUNS (default 10) runs per client.
 #
 #   bash bench/arranque.sh            a fresh home for every run (first launch, cold caches)
 #   bash bench/arranque.sh --warm     one home per client over its runs (caches warm)
@@ -24,5 +25,6 @@ exec unshare --net -- bash -c '
   --port 8443 --runs "${RUNS:-10}" "$@" \
   --seed config/quelvaris/preferences.json '{"welcome_shown":true}' \
   --client app build/bin/quelvaris \
+  --client app-gl "env GSK_RENDERER=gl WEBKIT_DISABLE_COMPOSITING_MODE=0 build/bin/quelvaris" \
   --client webkit "build/bin/bench_ventana_webkit {url} $PWD/$cert" \
   --client chromium "chromium --app={url} $chromium_flags"
