@@ -54,4 +54,24 @@ std::string TraduccionesProvider::idiomaDelSistema() {
     return "es";
 }
 
+std::string rellenar(std::string_view texto,
+                     std::initializer_list<std::pair<std::string_view, std::string_view>> valores) {
+    std::string out;
+    for (std::size_t desde = 0;;) {
+        auto llave = texto.find('{', desde);
+        out.append(texto.substr(desde, llave - desde));
+        if (llave == std::string_view::npos)
+            return out;
+        auto valor = std::ranges::find_if(
+            valores, [&](const auto& v) { return texto.substr(llave).starts_with(v.first); });
+        if (valor == valores.end()) {
+            out += '{';
+            desde = llave + 1;
+        } else {
+            out += valor->second;
+            desde = llave + valor->first.size();
+        }
+    }
+}
+
 } // namespace quelvaris

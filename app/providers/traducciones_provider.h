@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -40,14 +41,14 @@ inline std::string_view texto(const Translations& t, std::string_view key) {
     return it == t.end() ? std::string_view() : it->second;
 }
 
-// The text with each of its `marca` placeholders (such as "{nombre}") replaced by `valor`.
+// The text with each placeholder (such as "{nombre}") replaced by its value, in one pass, so that a
+// value is never read as a placeholder.
+std::string rellenar(std::string_view texto,
+                     std::initializer_list<std::pair<std::string_view, std::string_view>> valores);
+
 inline std::string rellenar(std::string_view texto, std::string_view marca,
                             std::string_view valor) {
-    std::string out(texto);
-    for (auto at = out.find(marca); at != std::string::npos;
-         at = out.find(marca, at + valor.size()))
-        out.replace(at, marca.size(), valor);
-    return out;
+    return rellenar(texto, {{marca, valor}});
 }
 
 } // namespace quelvaris

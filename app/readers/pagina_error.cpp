@@ -1,9 +1,5 @@
 #include "readers/pagina_error.h"
 
-#include <algorithm>
-#include <initializer_list>
-#include <utility>
-
 #include <gio/gio.h>
 
 #include "core/errors.h"
@@ -44,27 +40,6 @@ std::string_view plantilla() {
         return std::string(bytes, largo);
     }();
     return pagina;
-}
-
-// Puts each text in place of its {name}, in one pass, so that a text is never read as a name.
-std::string rellenar(std::string_view plantilla,
-                     std::initializer_list<std::pair<std::string_view, std::string>> textos) {
-    std::string out;
-    for (std::size_t desde = 0;;) {
-        auto llave = plantilla.find('{', desde);
-        out.append(plantilla.substr(desde, llave - desde));
-        if (llave == std::string_view::npos)
-            return out;
-        auto texto = std::ranges::find_if(
-            textos, [&](const auto& t) { return plantilla.substr(llave).starts_with(t.first); });
-        if (texto == textos.end()) {
-            out += '{';
-            desde = llave + 1;
-        } else {
-            out += texto->second;
-            desde = llave + texto->first.size();
-        }
-    }
 }
 
 } // namespace
