@@ -118,6 +118,9 @@ TEST_F(TecladoRatonTest, ThePermissionDialogTakesTheKeysAndGivesThemBackToThePag
     // The page has the keys again: what is typed next lands in its field.
     EXPECT_EQ(gtk_window_get_focus(window.gobj()), paginaVista);
     js(v.controller(), "document.getElementById('campo').focus()");
+    // The closed dialog had the X focus: the window takes it back before anything is typed.
+    enfocar(window);
+    ASSERT_TRUE(runUntil([&] { return js(v.controller(), "return document.hasFocus()") == true; }));
     escribir(window, "hola");
     EXPECT_TRUE(runUntil([&] {
         return js(v.controller(), "return document.getElementById('campo').value") == "hola";
