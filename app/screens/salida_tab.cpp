@@ -1,36 +1,16 @@
 #include "screens/salida_tab.h"
 
-#include "core/async.h"
-#include "core/gobject.h"
-#include "core/task.h"
+#include <memory>
 
 namespace quelvaris {
 
 namespace {
 
-// The page has let go of the focus: no control of its own holds it.
-constexpr const char* sinControl =
-    "document.activeElement === null || document.activeElement === document.body";
-
-Task<> seguirSiSalio(Ref<WebKitWebView> vista, GtkDirectionType direccion) {
-    // The engine has the key by the next turn of the main loop; the question goes after it.
-    co_await sleep_for(std::chrono::milliseconds(0));
-    auto result = co_await gioCall([&](GAsyncReadyCallback cb, gpointer data) {
-        webkit_web_view_evaluate_javascript(vista.get(), sinControl, -1, "quelvaris", nullptr,
-                                            nullptr, cb, data);
-    });
-    GError* error = nullptr;
-    auto salio =
-        adopt(webkit_web_view_evaluate_javascript_finish(vista.get(), result.get(), &error));
-    // A page that went meanwhile has nothing to hand on.
-    if (error) {
-        g_error_free(error);
-        co_return;
-    }
-    auto* widget = GTK_WIDGET(vista.get());
-    if (jsc_value_to_boolean(salio.get()) && gtk_widget_has_focus(widget))
-        if (auto* raiz = gtk_widget_get_root(widget))
-            gtk_widget_child_focus(GTK_WIDGET(raiz), direccion);
+bool esTab(guint tecla, Gdk::ModifierType estado) {
+    const bool tab =
+        tecla == GDK_KEY_Tab || tecla == GDK_KEY_KP_Tab || tecla == GDK_KEY_ISO_Left_Tab;
+    return tab && (estado & (Gdk::ModifierType::CONTROL_MASK | Gdk::ModifierType::ALT_MASK)) ==
+                      Gdk::ModifierType(0);
 }
 
 } // namespace
@@ -43,26 +23,43 @@ void instalarSalidaConTab(Gtk::Widget& sobre, WebKitWebView* vista) {
         if (GTK_IS_TEXT_VIEW(hijo))
             gtk_widget_set_focusable(hijo, FALSE);
 
-    auto teclas = Gtk::EventControllerKey::create();
-    teclas->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
-    teclas->signal_key_pressed().connect(
-        [vista](guint tecla, guint, Gdk::ModifierType estado) {
-            const auto tiene = [estado](Gdk::ModifierType m) {
-                return (estado & m) != Gdk::ModifierType(0);
-            };
-            const bool tab =
-                tecla == GDK_KEY_Tab || tecla == GDK_KEY_KP_Tab || tecla == GDK_KEY_ISO_Left_Tab;
-            if (tab && !tiene(Gdk::ModifierType::CONTROL_MASK | Gdk::ModifierType::ALT_MASK)) {
-                const bool atras =
-                    tecla == GDK_KEY_ISO_Left_Tab || tiene(Gdk::ModifierType::SHIFT_MASK);
-                detach(seguirSiSalio(retain(vista),
-                                     atras ? GTK_DIR_TAB_BACKWARD : GTK_DIR_TAB_FORWARD));
-            }
-            // The page has the key first.
+    // Past the page's last control the engine hands the focus on to the app itself, and then gives
+    // the same key press back to the window, whose own Tab would move the focus on a second time
+    // (from the close button round to the page). The press is known again by its time.
+    auto tabDeLaPagina = std::make_shared<guint32>(0);
+
+    auto entrada = Gtk::EventControllerKey::create();
+    entrada->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
+    entrada->signal_key_pressed().connect(
+        [tabDeLaPagina, e = entrada.get()](guint tecla, guint, Gdk::ModifierType estado) {
+            if (esTab(tecla, estado))
+                *tabDeLaPagina = e->get_current_event_time();
             return false;
         },
         false);
-    sobre.add_controller(teclas);
+    sobre.add_controller(entrada);
+
+    auto devuelta = Gtk::EventControllerKey::create();
+    devuelta->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
+    devuelta->signal_key_pressed().connect(
+        [tabDeLaPagina, vista, d = devuelta.get()](guint tecla, guint, Gdk::ModifierType estado) {
+            if (!esTab(tecla, estado) || d->get_current_event_time() != *tabDeLaPagina)
+                return false;
+            *tabDeLaPagina = 0;
+            auto* raiz = gtk_widget_get_root(GTK_WIDGET(vista));
+            return raiz && gtk_root_get_focus(raiz) != GTK_WIDGET(vista);
+        },
+        false);
+    // The press comes back to the window, outside this widget: the watch is on the window while
+    // the widget is in it.
+    sobre.signal_realize().connect([&sobre, devuelta] {
+        if (auto* raiz = dynamic_cast<Gtk::Widget*>(sobre.get_root()))
+            raiz->add_controller(devuelta);
+    });
+    sobre.signal_unrealize().connect([devuelta] {
+        if (auto* raiz = devuelta->get_widget())
+            raiz->remove_controller(devuelta);
+    });
 }
 
 } // namespace quelvaris
