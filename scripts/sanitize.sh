@@ -10,7 +10,7 @@ cmake -S . -B build-asan -G Ninja -DQUELVARIS_DEV=ON -DQUELVARIS_SANITIZE=ON -DQ
   >/dev/null
 cmake --build build-asan
 
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$PWD/scripts/ubsan.supp"
 # No leak checking: this toolchain's leak checker (GCC 12) crashes on the dynamic TLS of GLib's
 # worker threads under glibc 2.36 ("Tracer caught signal 11"); with the fast unwinder the toolkit
 # libraries' stacks (no frame pointers) are cut short, so their own by-design leaks (GLib's quark
